@@ -1,0 +1,586 @@
+#include "engine/config_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace eh {
+
+namespace {
+
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool is_control(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool has_control(std::string_view s) {
+    for (char c : s)
+        if (is_control(c)) return true;
+    return false;
+}
+
+enum class NumberKind { INVALID, INTEGER, REAL };
+
+// Stricter than from_chars alone: no "inf"/"nan"/hex, and a dangling exponent is an error rather
+// than a silently shorter number.
+NumberKind scan_number(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    bool real = false;
+    if (i < s.size() && s[i] == '.') {
+        real = true;
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return NumberKind::INVALID;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        real = true;
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exp_digits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp_digits;
+        if (exp_digits == 0) return NumberKind::INVALID;
+    }
+    if (i != s.size()) return NumberKind::INVALID;
+    return real ? NumberKind::REAL : NumberKind::INTEGER;
+}
+
+// from_chars rejects a leading '+', which people do write by hand.
+std::string_view drop_plus(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    return s;
+}
+
+template <class T>
+std::optional<T> to_number(std::string_view s) {
+    s = drop_plus(s);
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<float> parse_component(std::string_view s) {
+    s = trim(s);
+    if (scan_number(s) == NumberKind::INVALID) return std::nullopt;
+    return to_number<float>(s);
+}
+
+std::optional<Vec2> parse_vec2(std::string_view s) {
+    constexpr std::string_view PREFIX = "Vec2";
+    if (s.substr(0, PREFIX.size()) != PREFIX) return std::nullopt;
+    s = trim(s.substr(PREFIX.size()));
+    if (s.size() < 2 || s.front() != '(' || s.back() != ')') return std::nullopt;
+    s = s.substr(1, s.size() - 2);
+    auto comma = s.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto x = parse_component(s.substr(0, comma));
+    auto y = parse_component(s.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return Vec2{*x, *y};
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> parse_quoted(std::string_view s) {
+    if (s.empty() || s.front() != '"') return std::nullopt;
+    std::string out;
+    std::size_t i = 1;
+    while (i < s.size()) {
+        char c = s[i++];
+        if (c == '"') {
+            if (i != s.size()) return std::nullopt;  // text after the closing quote
+            return out;
+        }
+        if (c == '\\') {
+            if (i >= s.size()) return std::nullopt;
+            char e = s[i++];
+            switch (e) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'x': {
+                    if (i + 2 > s.size()) return std::nullopt;
+                    int hi = hex_digit(s[i]), lo = hex_digit(s[i + 1]);
+                    if (hi < 0 || lo < 0) return std::nullopt;
+                    out += static_cast<char>(hi * 16 + lo);
+                    i += 2;
+                    break;
+                }
+                default:
+                    return std::nullopt;
+            }
+            continue;
+        }
+        // A raw control byte means binary junk, not text someone typed; a tab is fine.
+        if (is_control(c) && c != '\t') return std::nullopt;
+        out += c;
+    }
+    return std::nullopt;  // unterminated
+}
+
+std::optional<ConfigValue> parse_value(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    if (s == "true") return ConfigValue{true};
+    if (s == "false") return ConfigValue{false};
+    if (s.front() == '"') {
+        auto text = parse_quoted(s);
+        if (!text) return std::nullopt;
+        return ConfigValue{std::move(*text)};
+    }
+    if (s.front() == 'V') {
+        auto v = parse_vec2(s);
+        if (!v) return std::nullopt;
+        return ConfigValue{*v};
+    }
+    switch (scan_number(s)) {
+        case NumberKind::INTEGER:
+            if (auto v = to_number<int64_t>(s)) return ConfigValue{*v};
+            return std::nullopt;
+        case NumberKind::REAL:
+            if (auto v = to_number<double>(s)) return ConfigValue{*v};
+            return std::nullopt;
+        case NumberKind::INVALID:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool is_finite_value(const ConfigValue& v) {
+    if (auto d = std::get_if<double>(&v)) return std::isfinite(*d);
+    if (auto p = std::get_if<Vec2>(&v)) return std::isfinite(p->x) && std::isfinite(p->y);
+    return true;
+}
+
+// Shortest text that reads back as the very same bits.
+template <class T>
+void append_number(std::string& out, T v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec != std::errc()) end = buf;
+    out.append(buf, end);
+}
+
+void append_real(std::string& out, double v) {
+    std::size_t start = out.size();
+    append_number(out, v);
+    // Without a '.' or exponent it would come back as an integer.
+    if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
+}
+
+void append_quoted(std::string& out, std::string_view s) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (is_control(c)) {
+                    auto u = static_cast<unsigned char>(c);
+                    out += "\\x";
+                    out += HEX[u >> 4];
+                    out += HEX[u & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void append_value(std::string& out, const ConfigValue& value) {
+    std::visit(
+        [&out](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                out += v ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                append_number(out, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                append_real(out, v);
+            } else if constexpr (std::is_same_v<T, Vec2>) {
+                out += "Vec2(";
+                append_number(out, v.x);
+                out += ", ";
+                append_number(out, v.y);
+                out += ')';
+            } else {
+                append_quoted(out, v);
+            }
+        },
+        value);
+}
+
+template <class T>
+std::optional<T> typed(const ConfigValue* v) {
+    if (v == nullptr) return std::nullopt;
+    if (auto p = std::get_if<T>(v)) return *p;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ConfigFile::is_valid_section_name(std::string_view name) {
+    if (name.empty()) return true;  // the entries above the first heading
+    if (has_control(name) || trim(name) != name) return false;
+    return name.find_first_of("[]") == std::string_view::npos;
+}
+
+bool ConfigFile::is_valid_key(std::string_view key) {
+    if (key.empty() || has_control(key) || trim(key) != key) return false;
+    if (key.find('=') != std::string_view::npos) return false;
+    // Such a line would read back as a heading or a comment.
+    return key.front() != '[' && key.front() != ';' && key.front() != '#';
+}
+
+bool ConfigFile::load(const std::filesystem::path& path) {
+    clear();
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return false;  // first run: nothing to say
+    if (!std::filesystem::is_regular_file(status)) {
+        std::cerr << "config: " << path << " is not a regular file\n";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        std::cerr << "config: cannot open " << path << ": " << std::generic_category().message(errno) << "\n";
+        return false;
+    }
+    // Reading one chunk past the cap tells a file at the limit from a bigger one, and does not
+    // trust a size that may change under us.
+    std::string text;
+    char chunk[1 << 16];
+    bool too_big = false;
+    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, f)) {
+        text.append(chunk, got);
+        if (text.size() > MAX_FILE_BYTES) {
+            too_big = true;
+            break;
+        }
+    }
+    bool read_error = std::ferror(f) != 0;
+    std::fclose(f);
+    if (read_error) {
+        std::cerr << "config: cannot read " << path << "\n";
+        return false;
+    }
+    if (too_big) {
+        std::cerr << "config: " << path << " is larger than " << MAX_FILE_BYTES << " bytes; ignored\n";
+        return false;
+    }
+    return _parse(text, path.string());
+}
+
+bool ConfigFile::parse(std::string_view text) {
+    clear();
+    return _parse(text, "<text>");
+}
+
+bool ConfigFile::_parse(std::string_view text, std::string_view source) {
+    if (text.size() > MAX_FILE_BYTES) {
+        std::cerr << "config: " << source << " is larger than " << MAX_FILE_BYTES << " bytes; ignored\n";
+        return false;
+    }
+    if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) text.remove_prefix(UTF8_BOM.size());
+
+    std::size_t skipped = 0, first_bad_line = 0, line_no = 0;
+    auto bad = [&] {
+        if (skipped++ == 0) first_bad_line = line_no;
+    };
+    // Empty while under a heading that did not parse: its entries are dropped.
+    std::optional<std::string> current = std::string();
+    while (!text.empty()) {
+        ++line_no;
+        auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        line = trim(line);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            std::string_view name;
+            bool ok = line.size() >= 2 && line.back() == ']';
+            if (ok) {
+                name = trim(line.substr(1, line.size() - 2));
+                ok = !name.empty() && is_valid_section_name(name);
+            }
+            if (ok) {
+                current = std::string(name);
+                _section_for_write(name);  // an empty section survives a round trip too
+            } else {
+                current.reset();
+                bad();
+            }
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string_view::npos || !current) {
+            bad();
+            continue;
+        }
+        auto key = trim(line.substr(0, eq));
+        auto value = parse_value(trim(line.substr(eq + 1)));
+        if (!is_valid_key(key) || !value) {
+            bad();
+            continue;
+        }
+        _put(_section_for_write(*current), key, std::move(*value));
+    }
+    if (skipped > 0) {
+        std::cerr << "config: " << source << ": skipped " << skipped << " malformed line"
+                  << (skipped == 1 ? "" : "s") << " (first at line " << first_bad_line << ")\n";
+    }
+    return true;
+}
+
+std::string ConfigFile::to_string() const {
+    std::string out;
+    for (const auto& section : _sections) {
+        if (!section.name.empty()) {
+            if (!out.empty()) out += '\n';
+            out += '[';
+            out += section.name;
+            out += "]\n";
+        }
+        for (const auto& [key, value] : section.entries) {
+            out += key;
+            out += '=';
+            append_value(out, value);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool ConfigFile::save(const std::filesystem::path& path) const {
+    auto fail = [&path](std::string_view why) {
+        std::cerr << "config: cannot save " << path << ": " << why << "\n";
+        return false;
+    };
+    std::string text = to_string();
+    // Writing what load() would refuse would lose the whole file on the next start.
+    if (text.size() > MAX_FILE_BYTES) return fail("contents exceed the size limit");
+
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) return fail(ec.message());
+    }
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (f == nullptr) return fail(std::generic_category().message(errno));
+    int err = 0;
+    auto check = [&err](bool step_ok) {
+        if (!step_ok && err == 0) err = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    check(std::fwrite(text.data(), 1, text.size(), f) == text.size());
+    check(std::fflush(f) == 0);
+#if defined(__unix__) || defined(__APPLE__)
+    // The rename must not reach the disk before the data does.
+    check(::fsync(fileno(f)) == 0);
+#endif
+    check(std::fclose(f) == 0);
+    if (err != 0) {
+        std::filesystem::remove(tmp, ec);
+        return fail(std::generic_category().message(err));
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+bool ConfigFile::has_section(std::string_view section) const {
+    return _find_section(section) != nullptr;
+}
+
+bool ConfigFile::has_key(std::string_view section, std::string_view key) const {
+    return _find(section, key) != nullptr;
+}
+
+std::vector<std::string> ConfigFile::sections() const {
+    std::vector<std::string> out;
+    out.reserve(_sections.size());
+    for (const auto& s : _sections) out.push_back(s.name);
+    return out;
+}
+
+std::vector<std::string> ConfigFile::section_keys(std::string_view section) const {
+    std::vector<std::string> out;
+    if (const Section* s = _find_section(section)) {
+        out.reserve(s->entries.size());
+        for (const auto& entry : s->entries) out.push_back(entry.first);
+    }
+    return out;
+}
+
+std::optional<ConfigValue> ConfigFile::get(std::string_view section, std::string_view key) const {
+    if (const ConfigValue* v = _find(section, key)) return *v;
+    return std::nullopt;
+}
+
+bool ConfigFile::get_bool(std::string_view section, std::string_view key, bool def) const {
+    return typed<bool>(_find(section, key)).value_or(def);
+}
+
+int64_t ConfigFile::get_int(std::string_view section, std::string_view key, int64_t def) const {
+    return typed<int64_t>(_find(section, key)).value_or(def);
+}
+
+double ConfigFile::get_real(std::string_view section, std::string_view key, double def) const {
+    const ConfigValue* v = _find(section, key);
+    if (auto i = typed<int64_t>(v)) return static_cast<double>(*i);
+    return typed<double>(v).value_or(def);
+}
+
+Vec2 ConfigFile::get_vec2(std::string_view section, std::string_view key, Vec2 def) const {
+    return typed<Vec2>(_find(section, key)).value_or(def);
+}
+
+std::string ConfigFile::get_text(std::string_view section, std::string_view key, std::string_view def) const {
+    if (auto s = typed<std::string>(_find(section, key))) return std::move(*s);
+    return std::string(def);
+}
+
+void ConfigFile::set(std::string_view section, std::string_view key, ConfigValue value) {
+    if (!is_valid_section_name(section) || !is_valid_key(key)) {
+        std::cerr << "config: refused entry [" << section << "] \"" << key << "\": unusable name\n";
+        return;
+    }
+    if (!is_finite_value(value)) {
+        std::cerr << "config: refused entry [" << section << "] " << key << ": non-finite number\n";
+        return;
+    }
+    _put(_section_for_write(section), key, std::move(value));
+}
+
+void ConfigFile::erase_key(std::string_view section, std::string_view key) {
+    Section* s = _find_section(section);
+    if (s == nullptr) return;
+    auto it = s->index.find(key);
+    if (it == s->index.end()) return;
+    s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->index.clear();
+    for (std::size_t i = 0; i < s->entries.size(); ++i) s->index.emplace(s->entries[i].first, i);
+}
+
+void ConfigFile::erase_section(std::string_view section) {
+    auto it = _section_index.find(section);
+    if (it == _section_index.end()) return;
+    _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    _reindex_sections();
+}
+
+void ConfigFile::clear() {
+    _sections.clear();
+    _section_index.clear();
+}
+
+const ConfigValue* ConfigFile::_find(std::string_view section, std::string_view key) const {
+    const Section* s = _find_section(section);
+    if (s == nullptr) return nullptr;
+    auto it = s->index.find(key);
+    return it == s->index.end() ? nullptr : &s->entries[it->second].second;
+}
+
+ConfigFile::Section* ConfigFile::_find_section(std::string_view section) {
+    auto it = _section_index.find(section);
+    return it == _section_index.end() ? nullptr : &_sections[it->second];
+}
+
+const ConfigFile::Section* ConfigFile::_find_section(std::string_view section) const {
+    auto it = _section_index.find(section);
+    return it == _section_index.end() ? nullptr : &_sections[it->second];
+}
+
+ConfigFile::Section& ConfigFile::_section_for_write(std::string_view section) {
+    if (Section* s = _find_section(section)) return *s;
+    // The headless section can only be written first, so it lives first here as well.
+    if (section.empty()) {
+        _sections.insert(_sections.begin(), Section{});
+        _reindex_sections();
+        return _sections.front();
+    }
+    _sections.push_back(Section{std::string(section), {}, {}});
+    _section_index.emplace(std::string(section), _sections.size() - 1);
+    return _sections.back();
+}
+
+void ConfigFile::_put(Section& section, std::string_view key, ConfigValue value) {
+    auto it = section.index.find(key);
+    if (it != section.index.end()) {
+        section.entries[it->second].second = std::move(value);
+        return;
+    }
+    section.entries.emplace_back(std::string(key), std::move(value));
+    section.index.emplace(std::string(key), section.entries.size() - 1);
+}
+
+void ConfigFile::_reindex_sections() {
+    _section_index.clear();
+    for (std::size_t i = 0; i < _sections.size(); ++i) _section_index.emplace(_sections[i].name, i);
+}
+
+}  // namespace eh

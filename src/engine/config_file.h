@@ -1,0 +1,91 @@
+#pragma once
+// Sectioned key-value store for the small files kept in the user's data directory.
+//
+// Text form (UTF-8, one entry per line, CRLF accepted):
+//   ; comment          (also "#"; only whole lines, comments are not kept on save)
+//   [section]
+//   flag=true          (true / false)
+//   count=-42          (decimal int64)
+//   ratio=0.5          (real: has '.', or an exponent; written so that it reads back bit-exact)
+//   pos=Vec2(412.5, 300)
+//   name="a \"quoted\" \\ text\n"   (escapes \" \\ \n \t \r \xHH)
+// Entries before the first heading belong to the section "". A line that does not parse is
+// skipped; entries under a heading that does not parse are skipped up to the next good heading,
+// so they cannot leak into the section above. Duplicate keys: the last value wins, in the
+// first one's place. Non-finite numbers are malformed.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eh {
+
+using ConfigValue = std::variant<bool, int64_t, double, Vec2, std::string>;
+
+class ConfigFile {
+public:
+    // Larger files are refused whole rather than half-read.
+    static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
+
+    // Loads a file; returns false (and leaves the store empty) when it is missing or unreadable.
+    // Garbage lines are skipped; a diagnostic per file (not per line) goes to stderr for malformed content.
+    // A readable file counts as loaded even if every line was skipped; text over MAX_FILE_BYTES fails.
+    bool load(const std::filesystem::path& path);
+    bool parse(std::string_view text);  // same rules as load, from memory
+    std::string to_string() const;      // canonical text
+    // Writes to "<path>.tmp" then renames over path; creates parent directories; false on failure
+    // (stderr message).
+    bool save(const std::filesystem::path& path) const;
+    bool has_section(std::string_view section) const;
+    bool has_key(std::string_view section, std::string_view key) const;
+    std::vector<std::string> sections() const;                              // file order
+    std::vector<std::string> section_keys(std::string_view section) const;  // file order
+    std::optional<ConfigValue> get(std::string_view section, std::string_view key) const;
+    // Typed reads: the default when absent OR when the entry holds another type (a wrong-typed entry
+    // reads as absent).
+    bool get_bool(std::string_view section, std::string_view key, bool def) const;
+    int64_t get_int(std::string_view section, std::string_view key, int64_t def) const;
+    // An int entry also reads as a real.
+    double get_real(std::string_view section, std::string_view key, double def) const;
+    Vec2 get_vec2(std::string_view section, std::string_view key, Vec2 def) const;
+    std::string get_text(std::string_view section, std::string_view key, std::string_view def) const;
+    // Keeps the key's place; new keys go last. Refused (stderr message, store unchanged) when the
+    // entry could not be read back: a non-finite number, a key that is empty, has '=', control
+    // characters or surrounding blanks or starts with '[', ';' or '#', a section name with '[', ']',
+    // control characters or surrounding blanks.
+    void set(std::string_view section, std::string_view key, ConfigValue value);
+    void erase_key(std::string_view section, std::string_view key);
+    void erase_section(std::string_view section);
+    void clear();
+
+    static bool is_valid_section_name(std::string_view name);
+    static bool is_valid_key(std::string_view key);
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, ConfigValue>> entries;
+        std::map<std::string, std::size_t, std::less<>> index;
+    };
+
+    const ConfigValue* _find(std::string_view section, std::string_view key) const;
+    Section* _find_section(std::string_view section);
+    const Section* _find_section(std::string_view section) const;
+    Section& _section_for_write(std::string_view section);
+    void _put(Section& section, std::string_view key, ConfigValue value);
+    void _reindex_sections();
+    bool _parse(std::string_view text, std::string_view source);
+
+    std::vector<Section> _sections;
+    std::map<std::string, std::size_t, std::less<>> _section_index;
+};
+
+}  // namespace eh

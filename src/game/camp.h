@@ -1,0 +1,36 @@
+#pragma once
+// The home the player defends: an obstacle with its image, campfire and health bar.
+
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+#include "game/game_data.h"
+
+namespace eh::game {
+
+class Camp : public StaticBody {
+public:
+    static constexpr float HP_BAR_WIDTH = 80.0f;
+    static constexpr float HP_BAR_HEIGHT = 8.0f;
+    static constexpr float BODY_RADIUS = 56.0f;
+
+    Camp();
+
+    int64_t level = 1;
+    int64_t max_health = camp_max_health(1);
+    int64_t health = camp_max_health(1);
+    double _flash = 0;
+
+    void _ready() override;
+    void _process(double delta) override;
+    void _update_icon();
+
+    Sprite* sprite() const { return _sprite; }
+    AnimatedSprite* campfire() const { return _campfire; }
+
+private:
+    void _draw_health_bar(Canvas& canvas);
+    Sprite* _sprite = nullptr;
+    AnimatedSprite* _campfire = nullptr;
+};
+
+}  // namespace eh::game

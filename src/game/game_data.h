@@ -1,0 +1,195 @@
+#pragma once
+// Every balance number, record type and formula of the game. No state: constants and pure functions.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eh::game {
+
+// ---------------------------------------------------------------- records
+
+// A change to one statistic: "add" adds to the base, anything else adds to a multiplying fraction.
+struct Modifier {
+    std::string stat;
+    std::string op;
+    double value = 0;
+};
+
+struct Buff {
+    std::string id;
+    std::string name;
+    std::string desc;
+    std::string stat;
+    std::string op;
+    double value = 0;
+};
+
+struct Talent {
+    std::string id;
+    std::string name;
+    std::string desc;
+    std::string stat;
+    std::string op;
+    double value = 0;
+    int max_level = 0;
+};
+
+struct Affix {
+    std::string stat;
+    std::string op;
+    std::string name;
+    double value = 0;
+};
+
+struct EquipmentItem {
+    std::string slot;
+    std::string rarity;
+    std::string name;
+    Color color;
+    std::vector<Affix> affixes;
+};
+
+struct Gem {
+    std::string kind;
+    std::string base_id;
+    std::string name;
+    Color color;
+};
+
+struct MainWeapon {
+    std::string kind;
+    std::string name;
+    std::vector<std::string> bases;
+    std::vector<Affix> affixes;
+    bool dark = false;
+    std::optional<Color> color;
+    std::vector<std::optional<Gem>> sockets;  // a free socket is empty
+};
+
+// One entry of the item bag: armour or a main weapon.
+using InventoryEntry = std::variant<EquipmentItem, MainWeapon>;
+
+// ---------------------------------------------------------------- statistic vocabulary
+
+inline constexpr std::string_view STAT_ATTACK_DAMAGE = "attack_damage";
+inline constexpr std::string_view STAT_MAX_HEALTH = "max_health";
+inline constexpr std::string_view STAT_MOVE_SPEED = "move_speed";
+inline constexpr std::string_view STAT_ATTACK_COOLDOWN = "attack_cooldown";
+inline constexpr std::string_view STAT_ATTACK_RANGE = "attack_range";
+inline constexpr std::string_view STAT_PICKUP_RANGE = "pickup_range";
+
+// ---------------------------------------------------------------- experience and level-up
+
+inline constexpr int64_t EXP_PER_KILL = 5;
+inline constexpr double EXP_BASE = 55.0;
+inline constexpr double EXP_GROWTH = 30.0;
+inline constexpr int64_t TALENT_POINTS_PER_LEVEL = 1;
+inline constexpr int64_t BUFF_CHOICES = 3;
+
+// ---------------------------------------------------------------- player and combat
+
+inline constexpr double ATTACK_SECTOR_ANGLE = 90.0;
+inline constexpr double THROW_RANGE = 400.0;
+inline constexpr double BOW_VOLLEY_SPREAD_DEG = 9.0;
+inline constexpr double EXPLOSION_RADIUS = 100.0;
+inline constexpr double SPLIT_DAMAGE_RATIO = 0.5;
+inline constexpr int64_t INVENTORY_SIZE = 30;
+
+// ---------------------------------------------------------------- map
+
+inline constexpr Vec2 MAP_SIZE{2400.0f, 1350.0f};
+
+// ---------------------------------------------------------------- waves and difficulty
+
+inline constexpr int64_t WAVES_PER_LEVEL = 5;
+inline constexpr int64_t ENEMIES_BASE = 5;
+inline constexpr int64_t ENEMIES_GROWTH = 3;
+inline constexpr double DIFFICULTY_GROWTH = 1.55;
+inline constexpr double BOSS_MULT = 4.5;
+inline constexpr double RANGED_CHANCE = 0.25;
+
+// ---------------------------------------------------------------- camp
+
+inline constexpr int64_t CAMP_MAX_HEALTH = 100;
+inline constexpr int64_t CAMP_REPAIR_PER_WOOD = 10;
+inline constexpr int64_t CAMP_MAX_LEVEL = 3;
+inline constexpr std::array<int64_t, 5> CAMP_LEVEL_MAX_HEALTH{100, 150, 200, 250, 300};
+inline constexpr std::array<int64_t, 5> CAMP_UPGRADE_COSTS{0, 100, 200, 300, 400};
+inline constexpr int64_t BOSS_CHEST_WOOD = 100;
+
+// ---------------------------------------------------------------- towers
+
+inline constexpr int64_t TOWER_COST = 50;
+inline constexpr int64_t TOWER_MAX_COUNT = 4;
+inline constexpr double TOWER_RANGE = 320.0;
+inline constexpr double TOWER_ATTACK_INTERVAL = 0.5;
+inline constexpr int64_t TOWER_MAX_LEVEL = 3;
+inline constexpr std::array<int64_t, 3> TOWER_UPGRADE_COSTS{0, 30, 60};
+inline constexpr std::array<int64_t, 3> TOWER_LEVEL_DAMAGE{6, 12, 20};
+
+// ---------------------------------------------------------------- trees and drops
+
+inline constexpr int64_t TREE_HEALTH = 5;
+inline constexpr int64_t WOOD_PER_TREE_MIN = 3;
+inline constexpr int64_t WOOD_PER_TREE_MAX = 3;
+inline constexpr int64_t COIN_PER_KILL_MIN = 1;
+inline constexpr int64_t COIN_PER_KILL_MAX = 3;
+inline constexpr double LOOT_DROP_CHANCE = 0.15;
+inline constexpr double HEAL_DROP_CHANCE = 0.1;
+inline constexpr double HEAL_PERCENT = 0.3;
+inline constexpr double GEM_DROP_CHANCE = 0.3;
+inline constexpr double DARK_DROP_CHANCE = 0.1;
+
+// ---------------------------------------------------------------- equipment, weapons and gems
+
+inline constexpr std::string_view AUTO_SELL_DEFAULT = "";
+inline constexpr int64_t MAIN_WEAPON_SLOTS = 4;
+inline constexpr double MAIN_STAT_WEIGHT = 8.0;
+inline constexpr double MAIN_SPECIAL_WEIGHT = 1.0;
+inline constexpr int64_t DARK_WEAPON_SELL_PRICE = 300;
+inline constexpr Color DARK_WEAPON_COLOR{1.0f, 0.55f, 0.15f};
+inline constexpr int64_t SOCKET_SLOTS = 4;
+inline constexpr Color GEM_COLOR{0.4f, 0.9f, 1.0f};
+
+// Kind-keyed tables; an unknown kind gives the empty text or 0.
+std::string_view main_weapon_kind_name(std::string_view kind);  // MAIN_WEAPON_KIND_NAMES
+int64_t main_weapon_price(std::string_view kind);               // MAIN_WEAPON_PRICES
+int64_t main_weapon_sell_price(std::string_view kind);          // MAIN_WEAPON_SELL_PRICES
+
+// The weapon the character starts with.
+MainWeapon starting_club();
+
+// ---------------------------------------------------------------- formulas
+
+// Experience needed to go from `level` to the next.
+int64_t exp_to_next_level(int64_t level);
+// Enemies in ordinary wave `wave` (from 1) of a level; the boss wave holds one.
+int64_t wave_enemy_count(int64_t wave);
+// Enemies in free wave `n` (from 1), capped.
+int64_t free_wave_enemy_count(int64_t n, int64_t cap);
+// Strength multiplier of wave enemies in `level`.
+double level_multiplier(int64_t level);
+// Gold for one kill, drawn from the shared random source.
+int64_t roll_kill_gold();
+// Health a healing orb restores.
+int64_t heal_amount(int64_t max_health);
+// Camp health at `level` and the wood to raise it from `level`; 0 outside the tables.
+int64_t camp_max_health(int64_t level);
+int64_t camp_upgrade_cost(int64_t level);
+int64_t tower_damage(int64_t level);
+int64_t tower_upgrade_cost(int64_t level);
+// Damage of one child arrow of a split.
+int64_t split_damage(int64_t parent_damage);
+// Launch angle offset, in degrees, of arrow `i` of an `n`-arrow volley.
+double volley_angle_deg(int64_t i, int64_t n);
+// Whether a chance draw `draw` in [0, 1) meets chance `p`.
+constexpr bool chance_met(double draw, double p) { return draw < p; }
+
+}  // namespace eh::game

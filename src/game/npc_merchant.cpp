@@ -1,0 +1,18 @@
+#include "game/npc_merchant.h"
+
+namespace eh::game {
+
+NpcMerchant::NpcMerchant() : Node2D("NpcMerchant") {
+    _sprite = make_child<AnimatedSprite>("AnimatedSprite");
+    _sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
+}
+
+void NpcMerchant::_ready() {
+    add_to_group("merchant");
+    SpriteFrames frames;
+    frames.add("idle", SpriteFrames::numbered("assets/npc_merchant/idle_%d.png", 3, 4, true));
+    _sprite->set_frames(std::move(frames));
+    _sprite->play("idle");
+}
+
+}  // namespace eh::game

@@ -1,0 +1,96 @@
+#pragma once
+// The character the user steers: movement, animation, camera, hurt tint and all player state.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+#include "game/game_data.h"
+
+namespace eh::game {
+
+class Hud;
+
+class Player : public MovingBody {
+public:
+    static constexpr float BODY_RADIUS = 16.0f;
+    static constexpr float SPRITE_SCALE = 2.0f;
+    static constexpr float BOW_SEARCH_RANGE = 700.0f;
+    static constexpr double HURT_FLASH_TIME = 0.15;
+    static constexpr Color HURT_TINT{2.0f, 0.4f, 0.4f};
+
+    Player();
+
+    // ---- statistics
+    int64_t base_attack_damage = 1;
+    int64_t base_max_health = 10;
+    double base_move_speed = 300.0;
+    double base_attack_cooldown = 0.4;
+    double base_attack_range = 70.0;
+    double base_pickup_range = 80.0;
+    int64_t attack_damage = 1;
+    int64_t max_health = 10;
+    int64_t health = 10;
+    double move_speed = 300.0;
+    double attack_cooldown = 0.4;
+    double attack_range = 70.0;
+    double pickup_range = 80.0;
+
+    // ---- progression and belongings
+    int64_t xp = 0;
+    int64_t level = 1;
+    int64_t talent_points = 0;
+    std::vector<Buff> owned_buffs;
+    std::vector<std::pair<std::string, int64_t>> talent_levels;  // in the order first bought
+    std::vector<InventoryEntry> inventory;
+    std::vector<std::pair<std::string, EquipmentItem>> equipped;  // in the order slots were first filled
+    int64_t gold = 0;
+    int64_t wood = 0;
+    std::string auto_sell_rarity{AUTO_SELL_DEFAULT};
+    std::optional<MainWeapon> equipped_main = starting_club();
+    std::vector<Gem> rune_inventory;
+
+    void _ready() override;
+    void _process(double delta) override;
+    void _physics_process(double delta) override;
+
+    // Recomputes the six statistics from the bases and every modifier held.
+    void _recalculate_stats();
+    // Sends the status display its values.
+    void _refresh_hud();
+
+    Vec2 move_vector() const;
+    AnimatedSprite* sprite() const { return _sprite; }
+    Area* attack_area() const { return _attack_area; }
+    Camera2D* camera() const { return _camera; }
+    Hud* hud() const { return _hud; }
+
+    // Internal timers, visible to the combat and bookkeeping code.
+    double _attack_timer = 0;
+    double _swing_flash = 0;
+    bool _last_attack_melee = false;
+    double _hurt_flash = 0;
+    Vec2 _last_aim_dir{1, 0};
+
+protected:
+    // The automatic attack, run when the cooldown allows.
+    virtual void _try_attack() {}
+
+private:
+    void _ensure_actions();
+    void _build_animations();
+    void _update_animation(Vec2 move);
+    void _link_hud();
+
+    AnimatedSprite* _sprite = nullptr;
+    Area* _attack_area = nullptr;
+    Camera2D* _camera = nullptr;
+    Hud* _hud = nullptr;
+};
+
+}  // namespace eh::game

@@ -1,0 +1,151 @@
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+
+namespace eh {
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+class Walker : public MovingBody {
+public:
+    Walker() : MovingBody("walker") {
+        set_collision_layer(1);
+        set_collision_mask(4);
+        add_shape(CircleShape{10});
+    }
+    void _physics_process(double dt) override { move_and_slide(velocity_wanted, dt); }
+    Vec2 velocity_wanted;
+};
+
+struct WorldFixture : ::testing::Test {
+    void SetUp() override { root = static_cast<Node2D*>(world.set_root(std::make_unique<Node2D>("root"))); }
+    World world;
+    Node2D* root = nullptr;
+};
+
+TEST_F(WorldFixture, MovingBodySlidesAlongAWallOnItsMask) {
+    auto* wall = root->make_child<StaticBody>("wall");
+    wall->set_collision_layer(4);
+    wall->add_shape(RectShape{{500, 10}});
+    wall->set_position({0, 0});
+    auto* w = root->make_child<Walker>();
+    w->set_position({0, 40});
+    w->velocity_wanted = {60, -60};  // into the wall and to the right
+    for (int i = 0; i < 60; ++i) world.step(FRAME);
+    EXPECT_NEAR(w->position().y, 20.0f, 0.5f);  // resting on the wall's face
+    EXPECT_NEAR(w->position().x, 60.0f, 1.0f);  // kept the tangential motion
+}
+
+TEST_F(WorldFixture, BodiesOffTheMaskDoNotBlock) {
+    auto* wall = root->make_child<StaticBody>("wall");
+    wall->set_collision_layer(2);
+    wall->add_shape(RectShape{{500, 10}});
+    auto* w = root->make_child<Walker>();
+    w->set_position({0, 40});
+    w->velocity_wanted = {0, -60};
+    for (int i = 0; i < 60; ++i) world.step(FRAME);
+    EXPECT_NEAR(w->position().y, -20.0f, 0.1f);
+}
+
+TEST_F(WorldFixture, AreaReportsBodiesInsideAndEnteringOnce) {
+    auto* area = root->make_child<Area>("area");
+    area->set_collision_layer(0);
+    area->set_collision_mask(1);
+    area->add_shape(CircleShape{50});
+    std::vector<CollisionObject*> entered;
+    area->on_body_entered = [&](CollisionObject* b) { entered.push_back(b); };
+    auto* w = root->make_child<Walker>();
+    w->set_position({200, 0});
+    w->velocity_wanted = {-600, 0};
+    world.step(FRAME);
+    EXPECT_TRUE(area->overlapping_bodies().empty());
+    for (int i = 0; i < 20; ++i) world.step(FRAME);
+    w->velocity_wanted = {};
+    w->set_position({0, 0});
+    world.step(FRAME);
+    ASSERT_EQ(area->overlapping_bodies().size(), 1u);
+    EXPECT_EQ(area->overlapping_bodies()[0], w);
+    EXPECT_EQ(entered.size(), 1u);
+}
+
+TEST_F(WorldFixture, RemovedBodyLeavesPhysicsAtTheEndOfTheFrame) {
+    auto* w = root->make_child<Walker>();
+    BodyId id = w->body_id();
+    EXPECT_TRUE(world.physics().has_body(id));
+    w->queue_free();
+    world.step(FRAME);
+    EXPECT_FALSE(world.physics().has_body(id));
+}
+
+TEST_F(WorldFixture, PointPickingFindsTheBodyUnderThePointer) {
+    auto* tower = root->make_child<StaticBody>("tower");
+    tower->set_collision_layer(8);
+    tower->add_shape(CircleShape{20});
+    tower->set_position({300, 300});
+    auto hits = world.pick_point({310, 300}, 8);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], tower);
+    EXPECT_TRUE(world.pick_point({340, 300}, 8).empty());
+    EXPECT_TRUE(world.pick_point({310, 300}, 1).empty());
+}
+
+TEST_F(WorldFixture, CameraViewStaysWithinItsLimits) {
+    auto* holder = root->make_child<Node2D>("holder");
+    auto* cam = holder->make_child<Camera2D>("cam");
+    cam->set_limits(0, 0, 2400, 1350);
+    cam->make_current();
+    struct Case {
+        Vec2 pos;
+        Vec2 top_left;
+    };
+    for (const Case& c : {Case{{1200, 675}, {560, 315}}, Case{{0, 0}, {0, 0}}, Case{{2400, 1350}, {1120, 630}},
+                          Case{{100, 1000}, {0, 630}}}) {
+        holder->set_position(c.pos);
+        EXPECT_EQ(world.view_transform().origin, -c.top_left) << c.pos.x << "," << c.pos.y;
+    }
+    holder->set_position({1200, 675});
+    EXPECT_EQ(world.screen_to_world({640, 360}), Vec2(1200, 675));
+}
+
+TEST(Animation, LoopsOneShotsFinishAndPlayDoesNotRestart) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node2D>("root"));
+    auto* s = root->make_child<AnimatedSprite>("s");
+    SpriteFrames frames;
+    frames.add("walk", SpriteFrames::numbered("assets/w_%d.png", 4, 8, true));
+    frames.add("attack", SpriteFrames::numbered("assets/a_%d.png", 6, 12, false));
+    s->set_frames(frames);
+    int finished = 0;
+    s->on_finished = [&] { ++finished; };
+    s->play("walk");
+    for (int i = 0; i < 15; ++i) world.step(FRAME);  // 0.25 s at 8 fps: two frames on
+    EXPECT_EQ(s->frame(), 2);
+    s->play("walk");
+    EXPECT_EQ(s->frame(), 2);
+    EXPECT_EQ(s->current_texture(), "assets/w_2.png");
+    s->play("attack");
+    for (int i = 0; i < 29; ++i) world.step(FRAME);
+    EXPECT_TRUE(s->is_playing());
+    world.step(FRAME);
+    world.step(FRAME);
+    EXPECT_FALSE(s->is_playing());
+    EXPECT_TRUE(s->is_finished());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(s->current_texture(), "assets/a_5.png");
+}
+
+TEST(Animation, FramePathsAndMissingFiles) {
+    EXPECT_EQ(format_frame_path("assets/%s/walk_%d.png", 3, "enemy_anim"), "assets/enemy_anim/walk_3.png");
+    EXPECT_EQ(format_frame_path("assets/camp_%d.png", 2), "assets/camp_2.png");
+    AssetLocator none;
+    none.set_root("/nonexistent-folder");
+    EXPECT_TRUE(SpriteFrames::numbered_until_missing(none, "assets/x_%d.png", 5, true).frames.empty());
+}
+
+}  // namespace
+}  // namespace eh

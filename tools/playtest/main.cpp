@@ -1,0 +1,182 @@
+// emberhold-playtest: runs the real game offscreen under a script, for acceptance runs.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "dump.h"
+#include "engine/random.h"
+#include "game/main.h"
+#include "platform/offscreen.h"
+#include "platform/paths.h"
+#include "platform/sdl_input.h"
+#include "platform/text.h"
+#include "script.h"
+
+namespace {
+
+using namespace eh;
+
+constexpr double FRAME = 1.0 / 60.0;
+
+struct Options {
+    std::filesystem::path script;
+    std::optional<uint64_t> seed;
+    std::filesystem::path data_dir;
+    std::filesystem::path out_dir = ".";
+};
+
+int usage(const char* msg) {
+    std::fprintf(stderr, "emberhold-playtest: %s\n", msg);
+    std::fprintf(stderr, "usage: emberhold-playtest --script FILE [--seed N] [--data-dir DIR] [--out DIR]\n");
+    return 2;
+}
+
+class Runner {
+public:
+    Runner(Options opt) : _opt(std::move(opt)) {}
+
+    int run(const playtest::Script& script) {
+        _world.assets().set_root(find_asset_root());
+        _world.set_text_measurer(std::make_shared<TtfTextMeasurer>());
+        _world.set_root(game::make_playfield(_opt.data_dir));
+        for (const playtest::Command& c : script.commands) {
+            std::optional<std::string> err = _execute(c);
+            if (_quit) break;
+            if (err) {
+                std::fprintf(stderr, "%s:%d: %s\n", _opt.script.c_str(), c.line, err->c_str());
+                return 2;
+            }
+        }
+        std::fflush(stdout);
+        return 0;
+    }
+
+private:
+    std::filesystem::path _out(const std::string& p) const {
+        std::filesystem::path path(p);
+        return path.is_absolute() ? path : _opt.out_dir / path;
+    }
+
+    void _frames(long long n) {
+        for (long long i = 0; i < n; ++i) _world.step(FRAME);
+    }
+
+    std::optional<std::string> _execute(const playtest::Command& c) {
+        const auto& a = c.args;
+        auto num = [&](size_t i) {
+            float f = 0;
+            playtest::parse_float(a[i], f);
+            return f;
+        };
+        if (c.name == "wait") {
+            long long n = 0;
+            playtest::parse_int(a[0], n);
+            _frames(n);
+        } else if (c.name == "press" || c.name == "release") {
+            if (!_world.input().has_action(a[0])) return "unknown action '" + a[0] + "'";
+            if (c.name == "press")
+                _world.input().action_press(a[0]);
+            else
+                _world.input().action_release(a[0]);
+        } else if (c.name == "key") {
+            auto key = key_from_sdl_name(a[0]);
+            if (!key) return "unknown key name '" + a[0] + "'";
+            _world.push_input(KeyEvent{*key, true, false});
+            _world.push_input(KeyEvent{*key, false, false});
+        } else if (c.name == "click") {
+            Vec2 p{num(0), num(1)};
+            MouseButton b = a.size() == 3 ? MouseButton::Right : MouseButton::Left;
+            _world.push_input(MouseMotionEvent{p, p - _world.input().mouse_position(), false});
+            _world.push_input(MouseButtonEvent{b, true, p});
+            _world.push_input(MouseButtonEvent{b, false, p});
+        } else if (c.name == "move") {
+            Vec2 p{num(0), num(1)};
+            _world.push_input(MouseMotionEvent{p, p - _world.input().mouse_position(), false});
+        } else if (c.name == "touch") {
+            long long id = 0;
+            playtest::parse_int(a[1], id);
+            Vec2 p{num(2), num(3)};
+            if (a[0] == "drag") {
+                Vec2 last = _touches.count(int(id)) ? _touches[int(id)] : p;
+                _world.push_input(DragEvent{int(id), p, p - last});
+                _touches[int(id)] = p;
+            } else {
+                bool down = a[0] == "down";
+                _world.push_input(TouchEvent{int(id), down, p});
+                if (down)
+                    _touches[int(id)] = p;
+                else
+                    _touches.erase(int(id));
+            }
+        } else if (c.name == "screenshot") {
+            if (!_offscreen) _offscreen = std::make_unique<OffscreenRenderer>(_world.assets());
+            _offscreen->render(_world);
+            if (!_offscreen->save_png(_out(a[0]))) return "could not write screenshot " + _out(a[0]).string();
+        } else if (c.name == "dump") {
+            std::filesystem::path path = _out(a[0]);
+            std::error_code ec;
+            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+            std::ofstream f(path);
+            if (!f) return "could not write dump " + path.string();
+            f << playtest::dump_world(_world).dump(2) << "\n";
+        } else if (c.name == "quit") {
+            _quit = true;
+        }
+        return std::nullopt;
+    }
+
+    Options _opt;
+    World _world;
+    std::unique_ptr<OffscreenRenderer> _offscreen;
+    std::map<int, Vec2> _touches;
+    bool _quit = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--script") {
+            const char* v = value();
+            if (!v) return usage("--script needs a file");
+            opt.script = v;
+        } else if (a == "--seed") {
+            const char* v = value();
+            long long s = 0;
+            if (!v || !playtest::parse_int(v, s)) return usage("--seed needs a whole number");
+            opt.seed = uint64_t(s);
+        } else if (a == "--data-dir") {
+            const char* v = value();
+            if (!v) return usage("--data-dir needs a folder");
+            opt.data_dir = v;
+        } else if (a == "--out") {
+            const char* v = value();
+            if (!v) return usage("--out needs a folder");
+            opt.out_dir = v;
+        } else {
+            return usage(("unknown argument " + a).c_str());
+        }
+    }
+    if (opt.script.empty()) return usage("--script is required");
+    std::ifstream f(opt.script, std::ios::binary);
+    if (!f) return usage(("cannot read script " + opt.script.string()).c_str());
+    std::stringstream text;
+    text << f.rdbuf();
+    playtest::Script script = playtest::parse_script(text.str());
+    if (script.error) {
+        std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), script.error->line, script.error->message.c_str());
+        return 2;
+    }
+    if (opt.seed) rng().seed(*opt.seed);
+    if (opt.data_dir.empty()) opt.data_dir = user_data_dir();
+    std::error_code ec;
+    std::filesystem::create_directories(opt.data_dir, ec);
+    return Runner(opt).run(script);
+}

@@ -1,0 +1,115 @@
+#include "script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace eh::playtest {
+
+const std::vector<CommandSpec>& command_specs() {
+    static const std::vector<CommandSpec> specs = {
+        {"wait", 1, 1, "wait FRAMES"},
+        {"press", 1, 1, "press ACTION"},
+        {"release", 1, 1, "release ACTION"},
+        {"key", 1, 1, "key SDL_KEY_NAME"},
+        {"click", 2, 3, "click X Y [right]"},
+        {"move", 2, 2, "move X Y"},
+        {"touch", 4, 4, "touch down|up|drag ID X Y"},
+        {"screenshot", 1, 1, "screenshot PATH"},
+        {"dump", 1, 1, "dump PATH"},
+        {"quit", 0, 0, "quit"},
+    };
+    return specs;
+}
+
+bool parse_int(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+bool parse_float(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+namespace {
+
+std::optional<std::string> check_args(const Command& c) {
+    long long i = 0;
+    float f = 0;
+    auto need_int = [&](size_t k, const char* what) -> std::optional<std::string> {
+        if (!parse_int(c.args[k], i) || i < 0) return std::string(what) + " must be a whole number ≥ 0";
+        return std::nullopt;
+    };
+    auto need_float = [&](size_t k) -> std::optional<std::string> {
+        if (!parse_float(c.args[k], f)) return "'" + c.args[k] + "' is not a number";
+        return std::nullopt;
+    };
+    if (c.name == "wait") return need_int(0, "FRAMES");
+    if (c.name == "click") {
+        if (auto e = need_float(0)) return e;
+        if (auto e = need_float(1)) return e;
+        if (c.args.size() == 3 && c.args[2] != "right") return "the third argument may only be 'right'";
+    }
+    if (c.name == "move") {
+        if (auto e = need_float(0)) return e;
+        if (auto e = need_float(1)) return e;
+    }
+    if (c.name == "touch") {
+        if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag")
+            return "touch takes down, up or drag";
+        if (auto e = need_int(1, "ID")) return e;
+        if (auto e = need_float(2)) return e;
+        if (auto e = need_float(3)) return e;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Script parse_script(const std::string& text) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int line_no = 0;
+    while (std::getline(in, raw)) {
+        ++line_no;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        Command c;
+        c.line = line_no;
+        if (!(words >> c.name)) continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        const CommandSpec* spec = nullptr;
+        for (auto& s : command_specs())
+            if (c.name == s.name) spec = &s;
+        if (!spec) {
+            script.error = ParseError{line_no, "unknown command '" + c.name + "'"};
+            return script;
+        }
+        int n = int(c.args.size());
+        if (n < spec->min_args || n > spec->max_args) {
+            script.error = ParseError{line_no, std::string("malformed command, expected: ") + spec->usage};
+            return script;
+        }
+        if (auto e = check_args(c)) {
+            script.error = ParseError{line_no, *e + " (expected: " + spec->usage + ")"};
+            return script;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace eh::playtest

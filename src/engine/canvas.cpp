@@ -58,7 +58,8 @@ void Canvas::draw_circle_outline(Vec2 center, float radius, Color color, float w
     draw_arc(center, radius, 0, 2 * PI, points + 1, color, width);
 }
 
-void Canvas::draw_arc(Vec2 center, float radius, float start, float end, int points, Color color, float width) {
+void Canvas::draw_arc(Vec2 center, float radius, float start, float end, int points, Color color,
+                      float width) {
     if (points < 2) points = 2;
     std::vector<Vec2> pts;
     pts.reserve(size_t(points));
@@ -93,7 +94,8 @@ void Canvas::draw_rounded_rect(Rect r, float radius, Color color) {
     float start_angles[4] = {-PI / 2, 0, PI / 2, PI};
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= seg; ++i)
-            pts.push_back(corners[k] + Vec2::from_angle(start_angles[k] + (PI / 2) * float(i) / seg) * radius);
+            pts.push_back(corners[k] +
+                          Vec2::from_angle(start_angles[k] + (PI / 2) * float(i) / seg) * radius);
     std::vector<Vec2> tris;
     Vec2 mid = r.center();
     for (size_t i = 0; i < pts.size(); ++i) {

@@ -45,7 +45,8 @@ public:
     virtual void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f) = 0;
     virtual void draw_polyline(const std::vector<Vec2>& points, Color color, float width = 1.0f);
     virtual void draw_circle(Vec2 center, float radius, Color color, int points = 32);
-    virtual void draw_circle_outline(Vec2 center, float radius, Color color, float width = 1.0f, int points = 32);
+    virtual void draw_circle_outline(Vec2 center, float radius, Color color, float width = 1.0f,
+                                     int points = 32);
     // Angles in radians; `points` vertices along the arc.
     virtual void draw_arc(Vec2 center, float radius, float start, float end, int points, Color color,
                           float width = 1.0f);

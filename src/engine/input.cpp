@@ -34,7 +34,9 @@ const Input::Action* Input::_find(std::string_view name) const {
     return nullptr;
 }
 
-bool Input::has_action(std::string_view name) const { return _find(name) != nullptr; }
+bool Input::has_action(std::string_view name) const {
+    return _find(name) != nullptr;
+}
 
 void Input::add_action(std::string_view name) {
     if (has_action(name)) return;
@@ -114,7 +116,9 @@ void Input::release_all() {
     std::fill(std::begin(_keys), std::end(_keys), false);
 }
 
-bool Input::is_key_pressed(Key key) const { return _keys[static_cast<size_t>(key)]; }
+bool Input::is_key_pressed(Key key) const {
+    return _keys[static_cast<size_t>(key)];
+}
 
 void Input::_device(Binding b, bool down) {
     for (auto& a : _actions) {

@@ -9,8 +9,12 @@ namespace eh {
 
 constexpr float PI = 3.14159265358979323846f;
 
-inline float deg_to_rad(float d) { return d * PI / 180.0f; }
-inline float rad_to_deg(float r) { return r * 180.0f / PI; }
+inline float deg_to_rad(float d) {
+    return d * PI / 180.0f;
+}
+inline float rad_to_deg(float r) {
+    return r * 180.0f / PI;
+}
 
 struct Vec2 {
     float x = 0.0f;
@@ -25,9 +29,21 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -52,7 +68,9 @@ struct Vec2 {
     constexpr bool is_zero() const { return x == 0.0f && y == 0.0f; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Color {
     float r = 1.0f;
@@ -136,6 +154,8 @@ struct Transform2D {
 };
 
 // Rounds half away from zero, as the game's formulas ask.
-inline int64_t round_half_away(double v) { return static_cast<int64_t>(std::llround(v)); }
+inline int64_t round_half_away(double v) {
+    return static_cast<int64_t>(std::llround(v));
+}
 
 }  // namespace eh

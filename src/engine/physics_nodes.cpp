@@ -6,7 +6,9 @@ namespace eh {
 
 CollisionObject::~CollisionObject() = default;
 
-PhysicsSpace* CollisionObject::_space() const { return world() ? &world()->physics() : nullptr; }
+PhysicsSpace* CollisionObject::_space() const {
+    return world() ? &world()->physics() : nullptr;
+}
 
 void CollisionObject::set_collision_layer(uint32_t bits) {
     _layer = bits;

@@ -55,8 +55,8 @@ Animation SpriteFrames::numbered(const std::string& pattern, int count, double f
     return a;
 }
 
-Animation SpriteFrames::numbered_until_missing(const AssetLocator& assets, const std::string& pattern, double fps,
-                                               bool loop, int max_frames) {
+Animation SpriteFrames::numbered_until_missing(const AssetLocator& assets, const std::string& pattern,
+                                               double fps, bool loop, int max_frames) {
     Animation a;
     a.fps = fps;
     a.loop = loop;
@@ -90,7 +90,9 @@ void AnimatedSprite::restart(const std::string& name) {
     }
 }
 
-void AnimatedSprite::_process(double delta) { advance(delta); }
+void AnimatedSprite::_process(double delta) {
+    advance(delta);
+}
 
 void AnimatedSprite::advance(double delta) {
     if (!_playing) return;

@@ -49,8 +49,8 @@ public:
     // Frames pattern % index for index in [0, count); missing files are kept as empty frames.
     static Animation numbered(const std::string& pattern, int count, double fps, bool loop);
     // Frames pattern % 0, 1, ... until the first file that does not exist.
-    static Animation numbered_until_missing(const AssetLocator& assets, const std::string& pattern, double fps,
-                                            bool loop, int max_frames = 256);
+    static Animation numbered_until_missing(const AssetLocator& assets, const std::string& pattern,
+                                            double fps, bool loop, int max_frames = 256);
 
 private:
     std::map<std::string, Animation> _anims;

@@ -50,7 +50,10 @@ public:
     };
     Fade(double start, std::vector<Step> steps, std::function<void(double)> apply,
          std::function<void()> on_finished = {})
-        : _value(start), _from(start), _steps(std::move(steps)), _apply(std::move(apply)),
+        : _value(start),
+          _from(start),
+          _steps(std::move(steps)),
+          _apply(std::move(apply)),
           _on_finished(std::move(on_finished)) {}
     double value() const { return _value; }
     bool finished() const { return _done; }

@@ -15,7 +15,9 @@ const std::vector<Node*> EMPTY_GROUP;
 
 // ---------------------------------------------------------------- ScreenLayer
 
-void ScreenLayer::_on_enter_world() { world()->_layers.push_back(this); }
+void ScreenLayer::_on_enter_world() {
+    world()->_layers.push_back(this);
+}
 
 void ScreenLayer::_on_exit_world() {
     auto& v = world()->_layers;
@@ -49,7 +51,9 @@ bool AssetLocator::exists(std::string_view asset_path) const {
 
 World::World() : _text_measurer(std::make_shared<TextMeasurer>()) {}
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 Node* World::set_root(std::unique_ptr<Node> root) {
     clear();
@@ -96,9 +100,13 @@ std::vector<std::string> World::group_names() const {
     return names;
 }
 
-void World::call_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }
+void World::call_deferred(std::function<void()> fn) {
+    _deferred.push_back(std::move(fn));
+}
 
-void World::_join_group(Node* n, const std::string& g) { _groups[g].push_back(n); }
+void World::_join_group(Node* n, const std::string& g) {
+    _groups[g].push_back(n);
+}
 
 void World::_leave_group(Node* n, const std::string& g) {
     auto it = _groups.find(g);
@@ -107,14 +115,18 @@ void World::_leave_group(Node* n, const std::string& g) {
     v.erase(std::remove(v.begin(), v.end(), n), v.end());
 }
 
-void World::_queue_free(Node* n) { _free_queue.push_back(n); }
+void World::_queue_free(Node* n) {
+    _free_queue.push_back(n);
+}
 
 namespace {
 // Nodes that left the world while an update pass runs; the pass skips them.
 thread_local std::unordered_set<Node*>* g_exited_during_pass = nullptr;
 }  // namespace
 
-void World::_node_entered(Node*) { _order_dirty = true; }
+void World::_node_entered(Node*) {
+    _order_dirty = true;
+}
 
 void World::_node_exited(Node* n) {
     _order_dirty = true;

@@ -97,7 +97,8 @@ public:
     const PhysicsSpace& physics() const { return _physics; }
     CollisionObject* body_object(BodyId id) const;
     // Bodies (and optionally areas) whose shapes contain a world point, filtered by layer & mask.
-    std::vector<CollisionObject*> pick_point(Vec2 world_point, uint32_t mask, bool include_areas = false) const;
+    std::vector<CollisionObject*> pick_point(Vec2 world_point, uint32_t mask,
+                                             bool include_areas = false) const;
 
     Input& input() { return _input; }
     const Input& input() const { return _input; }

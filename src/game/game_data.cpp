@@ -46,11 +46,17 @@ int64_t free_wave_enemy_count(int64_t n, int64_t cap) {
     return std::min(ENEMIES_BASE + (std::max<int64_t>(n, 1) - 1) * ENEMIES_GROWTH, cap);
 }
 
-double level_multiplier(int64_t level) { return std::pow(DIFFICULTY_GROWTH, double(level - 1)); }
+double level_multiplier(int64_t level) {
+    return std::pow(DIFFICULTY_GROWTH, double(level - 1));
+}
 
-int64_t roll_kill_gold() { return rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX); }
+int64_t roll_kill_gold() {
+    return rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX);
+}
 
-int64_t heal_amount(int64_t max_health) { return round_half_away(double(max_health) * HEAL_PERCENT); }
+int64_t heal_amount(int64_t max_health) {
+    return round_half_away(double(max_health) * HEAL_PERCENT);
+}
 
 namespace {
 template <size_t N>
@@ -59,10 +65,18 @@ int64_t at_or_zero(const std::array<int64_t, N>& table, int64_t index) {
 }
 }  // namespace
 
-int64_t camp_max_health(int64_t level) { return at_or_zero(CAMP_LEVEL_MAX_HEALTH, level - 1); }
-int64_t camp_upgrade_cost(int64_t level) { return at_or_zero(CAMP_UPGRADE_COSTS, level); }
-int64_t tower_damage(int64_t level) { return at_or_zero(TOWER_LEVEL_DAMAGE, level - 1); }
-int64_t tower_upgrade_cost(int64_t level) { return at_or_zero(TOWER_UPGRADE_COSTS, level); }
+int64_t camp_max_health(int64_t level) {
+    return at_or_zero(CAMP_LEVEL_MAX_HEALTH, level - 1);
+}
+int64_t camp_upgrade_cost(int64_t level) {
+    return at_or_zero(CAMP_UPGRADE_COSTS, level);
+}
+int64_t tower_damage(int64_t level) {
+    return at_or_zero(TOWER_LEVEL_DAMAGE, level - 1);
+}
+int64_t tower_upgrade_cost(int64_t level) {
+    return at_or_zero(TOWER_UPGRADE_COSTS, level);
+}
 
 int64_t split_damage(int64_t parent_damage) {
     return std::max<int64_t>(1, round_half_away(double(parent_damage) * SPLIT_DAMAGE_RATIO));

@@ -190,6 +190,8 @@ int64_t split_damage(int64_t parent_damage);
 // Launch angle offset, in degrees, of arrow `i` of an `n`-arrow volley.
 double volley_angle_deg(int64_t i, int64_t n);
 // Whether a chance draw `draw` in [0, 1) meets chance `p`.
-constexpr bool chance_met(double draw, double p) { return draw < p; }
+constexpr bool chance_met(double draw, double p) {
+    return draw < p;
+}
 
 }  // namespace eh::game

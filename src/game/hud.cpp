@@ -2,7 +2,9 @@
 
 namespace eh::game {
 
-Hud::Hud() : ScreenLayer("Hud") { set_layer_index(10); }
+Hud::Hud() : ScreenLayer("Hud") {
+    set_layer_index(10);
+}
 
 void Hud::_ready() {
     set_pause_mode(PauseMode::Always);

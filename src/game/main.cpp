@@ -14,9 +14,15 @@ namespace eh::game {
 
 Main::Main(std::filesystem::path data_dir) : Node2D("Main"), _data_dir(std::move(data_dir)) {}
 
-Player* Main::player() const { return world() ? world()->first<Player>("player") : nullptr; }
-Camp* Main::camp() const { return world() ? world()->first<Camp>("camp") : nullptr; }
-Hud* Main::hud() const { return world() ? world()->first<Hud>("hud") : nullptr; }
+Player* Main::player() const {
+    return world() ? world()->first<Player>("player") : nullptr;
+}
+Camp* Main::camp() const {
+    return world() ? world()->first<Camp>("camp") : nullptr;
+}
+Hud* Main::hud() const {
+    return world() ? world()->first<Hud>("hud") : nullptr;
+}
 
 void Main::_ready() {
     add_to_group("main");
@@ -80,7 +86,8 @@ void Main::_spawn_merchant() {
     if (!c) return;
     for (Node* m : std::vector<Node*>(world()->group("merchant"))) m->queue_free();
     auto merchant = std::make_unique<NpcMerchant>();
-    merchant->set_position(_merchant_fixed_pos.is_zero() ? c->position() + MERCHANT_OFFSET : _merchant_fixed_pos);
+    merchant->set_position(_merchant_fixed_pos.is_zero() ? c->position() + MERCHANT_OFFSET
+                                                         : _merchant_fixed_pos);
     add(std::move(merchant));
 }
 

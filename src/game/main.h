@@ -55,8 +55,8 @@ public:
     bool _decorate_mode = false;
     std::string _decorate_target;
     Vec2 _picked_original_pos;
-    Vec2 _portal_fixed_pos;    // (0, 0) = not set
-    Vec2 _merchant_fixed_pos;  // (0, 0) = not set
+    Vec2 _portal_fixed_pos;                                 // (0, 0) = not set
+    Vec2 _merchant_fixed_pos;                               // (0, 0) = not set
     std::vector<std::pair<int64_t, Vec2>> _tree_fixed_pos;  // in insertion order
     int64_t _next_tree_id = 0;
     double _tree_respawn_timer = 0.0;

@@ -36,15 +36,23 @@ struct StatSums {
 
     void gather(std::string_view stat, std::string_view op, double value) {
         if (op == "add") {
-            if (stat == STAT_ATTACK_DAMAGE) add_atk += value;
-            else if (stat == STAT_MAX_HEALTH) add_hp += value;
-            else if (stat == STAT_ATTACK_RANGE) add_range += value;
-            else if (stat == STAT_PICKUP_RANGE) add_pickup += value;
+            if (stat == STAT_ATTACK_DAMAGE)
+                add_atk += value;
+            else if (stat == STAT_MAX_HEALTH)
+                add_hp += value;
+            else if (stat == STAT_ATTACK_RANGE)
+                add_range += value;
+            else if (stat == STAT_PICKUP_RANGE)
+                add_pickup += value;
         } else {
-            if (stat == STAT_ATTACK_DAMAGE) mul_atk += value;
-            else if (stat == STAT_MAX_HEALTH) mul_hp += value;
-            else if (stat == STAT_MOVE_SPEED) mul_spd += value;
-            else if (stat == STAT_ATTACK_COOLDOWN) mul_cd += value;
+            if (stat == STAT_ATTACK_DAMAGE)
+                mul_atk += value;
+            else if (stat == STAT_MAX_HEALTH)
+                mul_hp += value;
+            else if (stat == STAT_MOVE_SPEED)
+                mul_spd += value;
+            else if (stat == STAT_ATTACK_COOLDOWN)
+                mul_cd += value;
         }
     }
 };

@@ -204,7 +204,8 @@ TEST(Timers, FadeMovesHoldsAndFinishesOnce) {
     double value = -1;
     int finished = 0;
     // Hold at 1 for 0.5 s, then fall to 0 over 0.5 s.
-    Fade::start(root, 1.0, {{1.0, 0.5}, {0.0, 0.5}}, [&](double v) { value = v; }, [&] { ++finished; });
+    Fade::start(
+        root, 1.0, {{1.0, 0.5}, {0.0, 0.5}}, [&](double v) { value = v; }, [&] { ++finished; });
     EXPECT_DOUBLE_EQ(value, 1.0);
     for (int i = 0; i < 30; ++i) world.step(FRAME);
     EXPECT_NEAR(value, 1.0, 1e-9);

@@ -103,8 +103,8 @@ TEST_F(WorldFixture, CameraViewStaysWithinItsLimits) {
         Vec2 pos;
         Vec2 top_left;
     };
-    for (const Case& c : {Case{{1200, 675}, {560, 315}}, Case{{0, 0}, {0, 0}}, Case{{2400, 1350}, {1120, 630}},
-                          Case{{100, 1000}, {0, 630}}}) {
+    for (const Case& c : {Case{{1200, 675}, {560, 315}}, Case{{0, 0}, {0, 0}},
+                          Case{{2400, 1350}, {1120, 630}}, Case{{100, 1000}, {0, 630}}}) {
         holder->set_position(c.pos);
         EXPECT_EQ(world.view_transform().origin, -c.top_left) << c.pos.x << "," << c.pos.y;
     }

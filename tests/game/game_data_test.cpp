@@ -13,7 +13,8 @@ TEST(GameDataFormulas, ExperienceToTheNextLevel) {
     struct Case {
         int64_t level, need;
     };
-    for (Case c : {Case{1, 5}, Case{2, 85}, Case{3, 115}, Case{4, 145}, Case{5, 175}, Case{6, 205}, Case{10, 325}})
+    for (Case c :
+         {Case{1, 5}, Case{2, 85}, Case{3, 115}, Case{4, 145}, Case{5, 175}, Case{6, 205}, Case{10, 325}})
         EXPECT_EQ(exp_to_next_level(c.level), c.need) << "level " << c.level;
 }
 

@@ -208,7 +208,8 @@ TEST_F(PlayfieldTest, RecalculationMovesHealthWithTheCeiling) {
     start();
     Player* p = player();
     p->health = 7;
-    p->equipped.push_back({"helmet", EquipmentItem{"helmet", "normal", "普通头盔", {}, {{"max_health", "add", "生命值", 10}}}});
+    p->equipped.push_back(
+        {"helmet", EquipmentItem{"helmet", "normal", "普通头盔", {}, {{"max_health", "add", "生命值", 10}}}});
     p->_recalculate_stats();
     EXPECT_EQ(p->max_health, 20);
     EXPECT_EQ(p->health, 17);

@@ -11,7 +11,9 @@ using namespace eh::game;
 
 namespace {
 
-json point(Vec2 v) { return json::array({v.x, v.y}); }
+json point(Vec2 v) {
+    return json::array({v.x, v.y});
+}
 
 json dump_main(const Main& m) {
     return {
@@ -88,7 +90,8 @@ json dump_world(const World& world) {
     for (const std::string& g : world.group_names()) groups[g] = world.group_count(g);
     out["groups"] = groups;
     if (const Node* merchant = world.first_in_group("merchant")) {
-        if (auto* m2 = dynamic_cast<const Node2D*>(merchant)) out["merchant"] = {{"pos", point(m2->global_position())}};
+        if (auto* m2 = dynamic_cast<const Node2D*>(merchant))
+            out["merchant"] = {{"pos", point(m2->global_position())}};
     }
     return out;
 }

@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
     text << f.rdbuf();
     playtest::Script script = playtest::parse_script(text.str());
     if (script.error) {
-        std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), script.error->line, script.error->message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), script.error->line,
+                     script.error->message.c_str());
         return 2;
     }
     if (opt.seed) rng().seed(*opt.seed);

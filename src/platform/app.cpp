@@ -1,0 +1,162 @@
+#include "platform/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/paths.h"
+#include "platform/sdl_canvas.h"
+#include "platform/sdl_input.h"
+#include "platform/text.h"
+
+namespace eh {
+
+namespace {
+
+App* g_current = nullptr;
+
+// Without vsync the loop would spin; this keeps it near 60 frames a second.
+constexpr double FALLBACK_FRAME_TIME = 1.0 / 60.0;
+// Some renderers claim vsync yet present at once (software, headless GL): this many frames in a row
+// shorter than QUICK_FRAME_TIME mean nothing is pacing us.
+constexpr double QUICK_FRAME_TIME = 0.002;
+constexpr int QUICK_FRAMES_FOR_PACING = 30;
+
+}  // namespace
+
+App::App(RootFactory make_root) : _make_root(std::move(make_root)) {}
+
+App::~App() {
+    if (g_current == this) g_current = nullptr;
+}
+
+App* App::current() {
+    return g_current;
+}
+
+void App::_toggle_fullscreen() {
+    if (!_window) return;
+    const bool full =
+        (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::cerr << "emberhold: cannot switch fullscreen: " << SDL_GetError() << "\n";
+}
+
+int App::run() {
+    if (!_make_root) {
+        std::cerr << "emberhold: nothing to run\n";
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << "emberhold: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    // Pixel art: any texture SDL scales on its own stays sharp too.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    _window = SDL_CreateWindow("Emberhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                               WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        std::cerr << "emberhold: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        std::cerr << "emberhold: no accelerated renderer (" << SDL_GetError() << "), drawing in software\n";
+        renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        std::cerr << "emberhold: cannot create a renderer: " << SDL_GetError() << "\n";
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RenderSetLogicalSize(renderer, WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    g_current = this;
+    _world.assets().set_root(find_asset_root());
+    auto fonts = FontLibrary::shared();
+    _world.set_text_measurer(std::make_shared<TtfTextMeasurer>(fonts));
+    {
+        SdlCanvas canvas(renderer, _world.assets(), fonts);
+        SdlInputTranslator input(renderer, World::SCREEN_SIZE);
+        _world.set_root(_make_root());
+
+        const double freq = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        _quit = false;
+        bool pace = !vsync;
+        int quick_frames = 0;
+        while (!_quit) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                if (ev.type == SDL_QUIT) {
+                    _quit = true;
+                    continue;
+                }
+                if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Keys released while another window has focus never reach us.
+                    _world.input().release_all();
+                    input.reset_touches();
+                    continue;
+                }
+                if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) &&
+                    ev.key.keysym.scancode == SDL_SCANCODE_F11) {
+                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) _toggle_fullscreen();
+                    continue;
+                }
+                if (auto translated = input.translate(ev)) _world.push_input(*translated);
+            }
+            if (_quit) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::clamp(double(now - last) / freq, 0.0, MAX_FRAME_TIME);
+            last = now;
+            _world.step(dt);
+
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderClear(renderer);
+            canvas.begin_frame();
+            _world.draw(canvas);
+            SDL_RenderPresent(renderer);
+
+            if (_restart) {
+                _restart = false;
+                _world.clear();
+                _world.set_root(_make_root());
+            }
+            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            if (!pace) {
+                quick_frames = spent < QUICK_FRAME_TIME ? quick_frames + 1 : 0;
+                pace = quick_frames >= QUICK_FRAMES_FOR_PACING;
+            }
+            const bool minimized = (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0;
+            if ((pace || minimized) && spent < FALLBACK_FRAME_TIME)
+                SDL_Delay(Uint32((FALLBACK_FRAME_TIME - spent) * 1000.0));
+        }
+        // Nodes go before the canvas and renderer they might still refer to.
+        _world.clear();
+    }
+    g_current = nullptr;
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
+    SDL_Quit();
+    return 0;
+}
+
+int run_app(std::function<std::unique_ptr<Node>()> make_root) {
+    App app(std::move(make_root));
+    return app.run();
+}
+
+}  // namespace eh

@@ -1,0 +1,305 @@
+#include "platform/sdl_canvas.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "engine/world.h"
+#include "platform/offscreen.h"
+
+namespace eh {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Color RED{1, 0, 0};
+const Color BLUE{0, 0, 1};
+const Color BLACK{0, 0, 0};
+
+void write_png(const fs::path& file, int w, int h, const std::function<SDL_Color(int, int)>& color) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = color(x, y);
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+class DrawFn : public Node2D {
+public:
+    std::function<void(Canvas&)> fn;
+    void _draw(Canvas& c) override {
+        if (fn) fn(c);
+    }
+};
+
+// A 64 x 64 offscreen frame of a world whose root draws what a test asks.
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("eh-canvas-test-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        // 8 x 4: left half red, right half blue.
+        write_png(dir / "halves.png", 8, 4, [](int x, int) {
+            return x < 4 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+        });
+        write_png(dir / "grey.png", 4, 4, [](int, int) { return SDL_Color{128, 128, 128, 255}; });
+        world.assets().set_root(dir);
+        root = static_cast<DrawFn*>(world.set_root(std::make_unique<DrawFn>()));
+        off = std::make_unique<OffscreenRenderer>(world.assets(), 64, 64);
+        ASSERT_TRUE(off->ok());
+    }
+    void TearDown() override {
+        off.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void draw(std::function<void(Canvas&)> fn) {
+        root->fn = std::move(fn);
+        off->render(world, BLACK);
+    }
+    void expect_pixel(int x, int y, Color want, float tol = 2.5f / 255.0f) {
+        const Color got = off->pixel(x, y);
+        EXPECT_NEAR(got.r, want.r, tol) << "red at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, tol) << "green at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, tol) << "blue at " << x << "," << y;
+    }
+
+    fs::path dir;
+    World world;
+    DrawFn* root = nullptr;
+    std::unique_ptr<OffscreenRenderer> off;
+};
+
+struct Probe {
+    int x, y;
+    Color color;
+};
+
+struct TextureCase {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    std::vector<Probe> probes;
+};
+
+TEST_F(CanvasTest, TexturesFollowOffsetFlipSourceAndTransform) {
+    const std::string H = "assets/halves.png";
+    const TextureCase cases[] = {
+        {"top-left",
+         [&](Canvas& c) {
+             c.draw_texture(H, {0, 0}, false);
+         },
+         {{1, 1, RED}, {6, 1, BLUE}, {9, 1, BLACK}, {1, 5, BLACK}}},
+        {"centred",
+         [&](Canvas& c) {
+             c.draw_texture(H, {20, 20});
+         },
+         {{17, 19, RED}, {22, 19, BLUE}, {15, 19, BLACK}}},
+        {"flip_h",
+         [&](Canvas& c) {
+             c.draw_texture(H, {0, 0}, false, true);
+         },
+         {{1, 1, BLUE}, {6, 1, RED}}},
+        {"negative scale mirrors",
+         [&](Canvas& c) {
+             c.set_transform(Transform2D::make({16, 0}, 0, {-1, 1}));
+             c.draw_texture(H, {0, 0}, false);
+         },
+         {{9, 1, BLUE}, {14, 1, RED}, {17, 1, BLACK}}},
+        {"source rectangle",
+         [&](Canvas& c) {
+             c.draw_texture(H, {20, 20}, true, false, colors::WHITE, Rect(4, 0, 4, 4));
+         },
+         {{18, 18, BLUE}, {21, 21, BLUE}, {23, 20, BLACK}}},
+        {"scaled four times",
+         [&](Canvas& c) {
+             c.set_transform(Transform2D::make({0, 0}, 0, {4, 4}));
+             c.draw_texture(H, {0, 0}, false);
+         },
+         {{14, 14, RED}, {17, 14, BLUE}, {30, 14, BLUE}, {33, 14, BLACK}, {14, 17, BLACK}}},
+        {"rotated a quarter turn",
+         [&](Canvas& c) {
+             c.set_transform(Transform2D::make({32, 32}, PI / 2, {4, 4}));
+             c.draw_texture(H, {0, 0});
+         },
+         {{32, 20, RED}, {32, 44, BLUE}, {20, 32, BLACK}}},
+        {"stretched rect",
+         [&](Canvas& c) { c.draw_texture_rect(H, Rect(0, 0, 64, 8)); },
+         {{30, 4, RED}, {34, 4, BLUE}, {34, 10, BLACK}}},
+    };
+    for (const TextureCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        draw(tc.draw);
+        for (const Probe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
+    }
+}
+
+TEST_F(CanvasTest, TintsDarkenAndOverBrightTintsBrighten) {
+    struct Case {
+        const char* name;
+        Color tint;
+        Color modulate;
+        Color expected;
+    };
+    const float g = 128.0f / 255.0f;
+    const Case cases[] = {
+        {"plain", colors::WHITE, colors::WHITE, {g, g, g}},
+        {"half alpha over black", {1, 1, 1, 0.5f}, colors::WHITE, {g * 0.5f, g * 0.5f, g * 0.5f}},
+        {"darkened", {0.5f, 1, 1}, colors::WHITE, {g * 0.5f, g, g}},
+        {"white flash", {1.8f, 1.8f, 1.8f}, colors::WHITE, {g * 1.8f, g * 1.8f, g * 1.8f}},
+        {"red flash", {2.0f, 0.4f, 0.4f}, colors::WHITE, {1.0f, g * 0.4f, g * 0.4f}},
+        {"flash through modulate", colors::WHITE, {1.8f, 1.8f, 1.8f}, {g * 1.8f, g * 1.8f, g * 1.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw([&](Canvas& cv) {
+            cv.set_modulate(cv.modulate() * c.modulate);
+            cv.draw_texture("assets/grey.png", {10, 10}, true, false, c.tint);
+        });
+        expect_pixel(10, 10, c.expected, 5.0f / 255.0f);
+    }
+}
+
+TEST_F(CanvasTest, MissingImageIsReportedOnceAndDrawsNothing) {
+    Vec2 size{-1, -1};
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame)
+        draw([&](Canvas& c) {
+            c.draw_texture("assets/nope.png", {32, 32});
+            c.draw_texture_rect("assets/nope.png", Rect(0, 0, 64, 64));
+            size = c.texture_size("assets/nope.png");
+        });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(size, Vec2(0, 0));
+    EXPECT_NE(err.find("assets/nope.png"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    expect_pixel(32, 32, BLACK);
+
+    Vec2 real;
+    draw([&](Canvas& c) { real = c.texture_size("assets/halves.png"); });
+    EXPECT_EQ(real, Vec2(8, 4));
+}
+
+TEST_F(CanvasTest, ShapesCoverWhatTheyShould) {
+    const Color W = colors::WHITE;
+    const TextureCase cases[] = {
+        {"filled rect",
+         [&](Canvas& c) { c.draw_rect(Rect(10, 10, 20, 10), W); },
+         {{11, 11, W}, {28, 18, W}, {31, 15, BLACK}, {15, 21, BLACK}}},
+        {"outlined rect",
+         [&](Canvas& c) { c.draw_rect(Rect(10, 10, 40, 40), W, false, 2); },
+         {{10, 30, W}, {30, 10, W}, {49, 30, W}, {30, 30, BLACK}, {6, 30, BLACK}}},
+        {"circle",
+         [&](Canvas& c) {
+             c.draw_circle({32, 32}, 10, W);
+         },
+         {{32, 32, W}, {32, 24, W}, {32, 44, BLACK}, {40, 40, BLACK}}},
+        {"circle outline",
+         [&](Canvas& c) {
+             c.draw_circle_outline({32, 32}, 20, W, 3);
+         },
+         {{32, 12, W}, {52, 32, W}, {32, 32, BLACK}}},
+        {"half arc below",
+         [&](Canvas& c) {
+             c.draw_arc({32, 32}, 20, 0, PI, 16, W, 3);
+         },
+         {{32, 52, W}, {32, 12, BLACK}, {32, 32, BLACK}}},
+        {"thick line",
+         [&](Canvas& c) {
+             c.draw_line({0, 32}, {64, 32}, W, 5);
+         },
+         {{20, 29, W}, {20, 33, W}, {20, 28, BLACK}, {20, 34, BLACK}}},
+        {"thin line survives downscaling",
+         [&](Canvas& c) {
+             c.set_transform(Transform2D::make({0, 0}, 0, {0.25f, 0.25f}));
+             c.draw_line({0, 128}, {256, 128}, W, 1);
+         },
+         {{20, 31, W}}},
+        {"polyline",
+         [&](Canvas& c) {
+             c.draw_polyline({{0, 10}, {32, 10}, {32, 60}}, W, 3);
+         },
+         {{16, 10, W}, {32, 40, W}, {16, 40, BLACK}}},
+        {"rounded rect",
+         [&](Canvas& c) { c.draw_rounded_rect(Rect(0, 0, 64, 64), 16, W); },
+         {{1, 1, BLACK}, {62, 62, BLACK}, {32, 1, W}, {1, 32, W}, {32, 32, W}}},
+        {"polygon fan",
+         [&](Canvas& c) {
+             c.draw_polygon({{0, 0}, {60, 0}, {0, 60}}, W);
+         },
+         {{5, 5, W}, {50, 5, W}, {50, 50, BLACK}}},
+        {"triangles with vertex colours",
+         [&](Canvas& c) {
+             c.draw_triangles({{0, 0}, {64, 0}, {0, 64}}, {RED, RED, RED});
+         },
+         {{5, 5, RED}, {60, 60, BLACK}}},
+        {"one colour fills all",
+         [&](Canvas& c) {
+             c.draw_triangles({{0, 0}, {64, 0}, {0, 64}, {64, 0}, {64, 64}, {0, 64}}, {BLUE});
+         },
+         {{5, 5, BLUE}, {60, 60, BLUE}}},
+        {"modulate tints shapes",
+         [&](Canvas& c) {
+             c.set_modulate(Color(1, 0, 0));
+             c.draw_rect(Rect(0, 0, 64, 64), W);
+         },
+         {{32, 32, RED}}},
+    };
+    for (const TextureCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        draw(tc.draw);
+        for (const Probe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
+    }
+}
+
+TEST_F(CanvasTest, ClipLimitsDrawingAndAnEmptyClipDrawsNothing) {
+    const Color W = colors::WHITE;
+    draw([&](Canvas& c) {
+        c.set_transform(Transform2D::make({10, 10}, 0, {1, 1}));
+        c.set_clip(Rect(0, 0, 20, 20));
+        c.draw_rect(Rect(-100, -100, 300, 300), W);
+    });
+    expect_pixel(15, 15, W);
+    expect_pixel(29, 29, W);
+    expect_pixel(5, 5, BLACK);
+    expect_pixel(31, 15, BLACK);
+
+    draw([&](Canvas& c) {
+        c.set_clip(Rect(10, 10, 0, 20));
+        c.draw_rect(Rect(0, 0, 64, 64), W);
+        c.draw_texture("assets/grey.png", {12, 12});
+        c.set_clip(std::nullopt);
+        c.draw_rect(Rect(40, 40, 10, 10), W);
+    });
+    expect_pixel(12, 12, BLACK);
+    expect_pixel(45, 45, W);
+}
+
+TEST_F(CanvasTest, ClipDoesNotLeakIntoTheNextFrame) {
+    draw([&](Canvas& c) { c.set_clip(Rect(0, 0, 1, 1)); });
+    draw([&](Canvas& c) { c.draw_rect(Rect(0, 0, 64, 64), colors::WHITE); });
+    expect_pixel(40, 40, colors::WHITE);
+}
+
+TEST_F(CanvasTest, SavesPngCreatingFolders) {
+    draw([&](Canvas& c) { c.draw_rect(Rect(0, 0, 32, 64), RED); });
+    const fs::path out = dir / "shots" / "deep" / "frame.png";
+    ASSERT_TRUE(off->save_png(out));
+    SDL_Surface* s = IMG_Load(out.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 64);
+    EXPECT_EQ(s->h, 64);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(off->save_png(dir / "halves.png" / "not-a-folder.png"));
+}
+
+}  // namespace
+}  // namespace eh

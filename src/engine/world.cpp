@@ -307,8 +307,9 @@ void collect_draw(Node* n, const Node* root, const Transform2D& parent_xform, Co
 
 void World::draw(Canvas& canvas) {
     if (!_root) return;
-    std::vector<DrawItem> items;
-    items.reserve(_order.size());
+    // Kept between frames so drawing does not allocate once it has warmed up.
+    static thread_local std::vector<DrawItem> items;
+    items.clear();
     collect_draw(_root.get(), _root.get(), Transform2D{}, colors::WHITE, 0, 0.0f, items);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.z != b.z) return a.z < b.z;

@@ -46,13 +46,11 @@ void CollisionObject::_on_enter_world() {
     for (auto& sh : _shapes) s.add_shape(_id, sh);
     Transform2D t = global_transform();
     s.set_transform(_id, t.origin, t.get_scale());
-    world()->_bodies[_id] = this;
 }
 
 void CollisionObject::_on_exit_world() {
     if (!_id) return;
     world()->physics().remove_body(_id);
-    world()->_bodies.erase(_id);
     _id = 0;
 }
 

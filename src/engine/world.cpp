@@ -174,13 +174,15 @@ void World::_physics_tick() {
         if (n->can_process()) n->_physics_process(PHYSICS_DT);
     });
     ++_physics_frame;
-    if (_paused) return;
+    if (_paused) {
+        _physics.flush_deferred();
+        return;
+    }
     auto events = _physics.update_areas();
     for (const AreaEvent& e : events) {
-        auto a = _bodies.find(e.area);
-        auto b = _bodies.find(e.body);
-        if (a == _bodies.end() || b == _bodies.end()) continue;
-        if (auto* area = dynamic_cast<Area*>(a->second)) area->_notify_body_entered(b->second);
+        auto* area = dynamic_cast<Area*>(body_object(e.area));
+        CollisionObject* body = body_object(e.body);
+        if (area && body) area->_notify_body_entered(body);
     }
 }
 
@@ -264,8 +266,7 @@ Transform2D World::view_transform() const {
 }
 
 CollisionObject* World::body_object(BodyId id) const {
-    auto it = _bodies.find(id);
-    return it == _bodies.end() ? nullptr : it->second;
+    return _physics.has_body(id) ? static_cast<CollisionObject*>(_physics.user_data(id)) : nullptr;
 }
 
 std::vector<CollisionObject*> World::pick_point(Vec2 p, uint32_t mask, bool include_areas) const {

@@ -120,7 +120,6 @@ public:
 private:
     friend class Node;
     friend class ScreenLayer;
-    friend class CollisionObject;
     void _join_group(Node* n, const std::string& g);
     void _leave_group(Node* n, const std::string& g);
     void _queue_free(Node* n);
@@ -137,7 +136,6 @@ private:
     std::vector<Node*> _free_queue;
     std::vector<std::function<void()>> _deferred;
     std::vector<ScreenLayer*> _layers;
-    std::unordered_map<BodyId, CollisionObject*> _bodies;
     PhysicsSpace _physics;
     Input _input;
     AssetLocator _assets;

@@ -91,20 +91,20 @@ Script parse_script(const std::string& text) {
         c.line = line_no;
         if (!(words >> c.name)) continue;
         for (std::string w; words >> w;) c.args.push_back(w);
-        const CommandSpec* spec = nullptr;
+        const CommandSpec* known = nullptr;
         for (auto& s : command_specs())
-            if (c.name == s.name) spec = &s;
-        if (!spec) {
+            if (c.name == s.name) known = &s;
+        if (!known) {
             script.error = ParseError{line_no, "unknown command '" + c.name + "'"};
             return script;
         }
         int n = int(c.args.size());
-        if (n < spec->min_args || n > spec->max_args) {
-            script.error = ParseError{line_no, std::string("malformed command, expected: ") + spec->usage};
+        if (n < known->min_args || n > known->max_args) {
+            script.error = ParseError{line_no, std::string("malformed command, expected: ") + known->usage};
             return script;
         }
         if (auto e = check_args(c)) {
-            script.error = ParseError{line_no, *e + " (expected: " + spec->usage + ")"};
+            script.error = ParseError{line_no, *e + " (expected: " + known->usage + ")"};
             return script;
         }
         script.commands.push_back(std::move(c));

@@ -55,3 +55,12 @@ void Camp::_draw_health_bar(Canvas& canvas) {
 }
 
 }  // namespace eh::game
+
+namespace eh::game {
+
+void Camp::take_damage(double, Vec2) {}
+void Camp::repair(int64_t) {}
+bool Camp::upgrade() { return false; }
+void Camp::_refresh_hud() {}
+
+}  // namespace eh::game

@@ -3,11 +3,12 @@
 
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
+#include "game/damageable.h"
 #include "game/game_data.h"
 
 namespace eh::game {
 
-class Camp : public StaticBody {
+class Camp : public StaticBody, public Damageable {
 public:
     static constexpr float HP_BAR_WIDTH = 80.0f;
     static constexpr float HP_BAR_HEIGHT = 8.0f;
@@ -23,6 +24,12 @@ public:
     void _ready() override;
     void _process(double delta) override;
     void _update_icon();
+
+    void take_damage(double amount, Vec2 knockback_dir) override;
+    void take_damage(double amount) { take_damage(amount, {}); }
+    void repair(int64_t amount);
+    bool upgrade();
+    void _refresh_hud();
 
     Sprite* sprite() const { return _sprite; }
     AnimatedSprite* campfire() const { return _campfire; }

@@ -76,6 +76,32 @@ struct MainWeapon {
 // One entry of the item bag: armour or a main weapon.
 using InventoryEntry = std::variant<EquipmentItem, MainWeapon>;
 
+// One special effect of a weapon kind's pool; absent numbers read as 0.
+struct WeaponBase {
+    std::string id;
+    std::string name;
+    std::string desc;
+    double range_bonus = 0;
+    int64_t extra_hits = 0;
+    int64_t arrows = 0;
+    double aspd_pct = 0;
+    int64_t split = 0;
+    int64_t pierce_targets = 0;
+    bool sweep = false;
+    bool throw_ = false;  // "throw"
+    bool aoe = false;
+    bool no_repeat = false;
+    bool dark_only = false;
+};
+
+struct DarkWeaponDef {
+    std::string id;
+    std::string name;
+    std::string kind;
+    std::vector<std::string> bases;
+    std::vector<Affix> affixes;
+};
+
 // ---------------------------------------------------------------- statistic vocabulary
 
 inline constexpr std::string_view STAT_ATTACK_DAMAGE = "attack_damage";
@@ -165,6 +191,26 @@ int64_t main_weapon_sell_price(std::string_view kind);          // MAIN_WEAPON_S
 
 // The weapon the character starts with.
 MainWeapon starting_club();
+
+// ---------------------------------------------------------------- boosts and talents
+
+const std::vector<Buff>& BUFFS();
+const std::vector<Talent>& TALENTS();
+// `count` different boosts in random order (all of them when count exceeds the table).
+std::vector<Buff> roll_buffs(int64_t count);
+// The first talent with that id, or none.
+std::optional<Talent> find_talent(std::string_view id);
+
+// ---------------------------------------------------------------- weapon effects
+
+// The effect pool of a kind ("club" or "bow"); empty for any other kind.
+const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind);   // MAIN_WEAPON_POOLS
+const std::vector<std::string>& main_weapon_stat_pool(std::string_view kind);  // MAIN_WEAPON_STAT_POOLS
+const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS();
+// The effect with that id in the kind's pool, or none.
+std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view id);
+// A weapon's effect ids as they act: its bases, then the effect of every socketed gem.
+std::vector<std::string> effective_effects(const MainWeapon& weapon);
 
 // ---------------------------------------------------------------- formulas
 

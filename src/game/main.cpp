@@ -91,10 +91,8 @@ void Main::_spawn_merchant() {
     add(std::move(merchant));
 }
 
-// Fixed decoration positions and trees arrive with their own units.
+// Fixed decoration positions arrive with the decorate mode.
 void Main::_load_tree_fixed() {}
-void Main::_spawn_trees() {}
-void Main::_respawn_trees() {}
 
 std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir) {
     auto main = std::make_unique<Main>(data_dir);

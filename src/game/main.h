@@ -14,8 +14,10 @@
 namespace eh::game {
 
 class Camp;
+class Enemy;
 class Hud;
 class Player;
+class Tree;
 
 class Main : public Node2D {
 public:
@@ -70,8 +72,21 @@ public:
     // ---- wave director
     bool is_free_mode() const { return _free_mode; }
     bool is_spawn_switch() const { return _spawn_switch; }
+    void set_spawn_switch(bool on);
+    void on_boss_died(Vec2 pos);
+    void on_chest_picked();
     void _start_level(int64_t level);
     void _start_wave();
+    void _spawn_wave_enemy();
+    void _next_wave();
+    void _start_free_wave();
+    void _drop_chest(Vec2 pos);
+    // The wave step of each running frame.
+    void _wave_step(double delta);
+
+    // ---- other world (the trip itself comes later)
+    bool is_in_other_world() const { return _other_world; }
+    void on_other_boss_died(Vec2 pos);
 
     // ---- playfield
     Vec2 _random_spawn_pos();
@@ -79,14 +94,15 @@ public:
     void _load_tree_fixed();
     void _spawn_trees();
     void _respawn_trees();
+    Tree* _spawn_random_tree();
+    Tree* _spawn_fixed_tree(int64_t id, Vec2 pos);
+    Tree* _find_tree_by_id(int64_t id) const;
 
     Player* player() const;
     Camp* camp() const;
     Hud* hud() const;
 
 protected:
-    // The wave step of each running frame.
-    virtual void _wave_step(double delta) { (void)delta; }
     virtual void _build_input(const InputEvent& ev) { (void)ev; }
     virtual void _decorate_input(const InputEvent& ev) { (void)ev; }
     virtual void _update_build_preview() {}

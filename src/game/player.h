@@ -10,13 +10,14 @@
 #include "engine/camera.h"
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
+#include "game/damageable.h"
 #include "game/game_data.h"
 
 namespace eh::game {
 
 class Hud;
 
-class Player : public MovingBody {
+class Player : public MovingBody, public Damageable {
 public:
     static constexpr float BODY_RADIUS = 16.0f;
     static constexpr float SPRITE_SCALE = 2.0f;
@@ -58,11 +59,38 @@ public:
     void _ready() override;
     void _process(double delta) override;
     void _physics_process(double delta) override;
+    void _draw(Canvas& canvas) override;
+
+    // ---- experience, resources, damage and death
+    void gain_exp(int64_t amount);
+    void add_gold(int64_t amount);
+    void add_wood(int64_t amount);
+    void heal(int64_t amount);
+    void take_damage(int64_t amount);
+    void take_damage(double amount, Vec2 knockback_dir) override;
+    void apply_buff(const Buff& buff);
+    bool spend_talent_point(std::string_view id);
+    void respawn();
+    bool repair_camp();
+    int64_t talent_level(std::string_view id) const;
 
     // Recomputes the six statistics from the bases and every modifier held.
     void _recalculate_stats();
     // Sends the status display its values.
     void _refresh_hud();
+
+    // ---- combat
+    // The weapon's effect ids as they act now.
+    std::vector<std::string> _effective_effects();
+    // Sum of one numeric effect field over the effective list.
+    int64_t _sum_effect(int64_t WeaponBase::*field);
+    bool _has_effect(std::string_view id);
+    // Nearest member of the groups, in order, within `range` (the boundary included).
+    Node2D* _ordered_nearest_target(std::initializer_list<const char*> groups, double range) const;
+    void _melee_strike();
+    void _shoot_volley(Node2D* target);
+    void _throw_club(Node2D* target);
+    void _draw_swing(Canvas& canvas);
 
     Vec2 move_vector() const;
     AnimatedSprite* sprite() const { return _sprite; }
@@ -77,15 +105,15 @@ public:
     double _hurt_flash = 0;
     Vec2 _last_aim_dir{1, 0};
 
-protected:
     // The automatic attack, run when the cooldown allows.
-    virtual void _try_attack() {}
+    void _try_attack();
 
 private:
     void _ensure_actions();
     void _build_animations();
     void _update_animation(Vec2 move);
     void _link_hud();
+    void _die();
 
     AnimatedSprite* _sprite = nullptr;
     Area* _attack_area = nullptr;

@@ -1,0 +1,73 @@
+#pragma once
+// Every hostile unit: melee soldiers, fireball throwers, rare elites and bosses.
+
+#include <string>
+
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+#include "game/damageable.h"
+
+namespace eh::game {
+
+class Hud;
+class Player;
+
+class Enemy : public MovingBody, public Damageable {
+public:
+    static constexpr double BASE_HEALTH = 6.0;
+    static constexpr int64_t BASE_DAMAGE = 1;
+    static constexpr double BASE_SPEED = 90.0;
+    static constexpr double CONTACT_RANGE = 30.0;
+    static constexpr double ATTACK_INTERVAL = 0.8;
+    static constexpr double RANGED_ATTACK_INTERVAL = 1.6;
+    static constexpr double RANGED_RANGE = 200.0;
+    static constexpr double KNOCKBACK_SPEED = 120.0;
+    static constexpr double KNOCKBACK_DECAY = 600.0;
+    static constexpr double FLASH_TIME = 0.15;
+    static constexpr double REMOVAL_DELAY = 2.0;
+    // Small enough that a melee enemy gets within its reach of the player's and the camp's bodies.
+    static constexpr float BODY_RADIUS = 12.0f;
+
+    Enemy();
+
+    double max_health = BASE_HEALTH;
+    double health = BASE_HEALTH;
+    int64_t contact_damage = BASE_DAMAGE;
+    double speed = BASE_SPEED;
+    double contact_range = CONTACT_RANGE;
+    bool is_boss = false;
+    bool is_ranged = false;
+    bool is_rare = false;
+    double _stop_range = CONTACT_RANGE;
+    double _flash = 0;
+    double _attack_timer = 0;
+    Vec2 _knockback;
+    std::string _anim_dir = "enemy_anim";
+    bool _dying = false;
+
+    // Fixes kind and strength; called once, before the enemy enters the world.
+    void setup(double mult, bool boss, bool ranged = false, bool rare = false);
+    void take_damage(double amount, Vec2 knockback_dir) override;
+    void take_damage(double amount) { take_damage(amount, {}); }
+
+    // The nearer of the player and the camp (the player on a tie), or none.
+    Node2D* _get_target() const;
+
+    void _ready() override;
+    void _process(double delta) override;
+    void _physics_process(double delta) override;
+
+    AnimatedSprite* sprite() const { return _sprite; }
+
+private:
+    void _build_animations();
+    void _shoot(Node2D* target);
+    void _die();
+    void _update_animation();
+
+    AnimatedSprite* _sprite = nullptr;
+    Player* _player = nullptr;
+    Hud* _hud = nullptr;
+};
+
+}  // namespace eh::game

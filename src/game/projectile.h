@@ -1,0 +1,35 @@
+#pragma once
+// A fireball: flies straight and burns the first body it touches on its mask.
+
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+
+namespace eh::game {
+
+class Projectile : public Area {
+public:
+    static constexpr double ENEMY_SPEED = 160.0;
+    static constexpr double PLAYER_SIDE_SPEED = 400.0;
+    static constexpr double LIFETIME = 4.0;
+    static constexpr float RADIUS = 8.0f;
+
+    Projectile();
+
+    Vec2 _dir;
+    double _speed = ENEMY_SPEED;
+    int64_t _damage = 1;
+    double _lifetime = LIFETIME;
+
+    // Called by the thrower right after adding the fireball to the playfield.
+    void setup(Vec2 pos, Vec2 dir, int64_t damage, bool hit_enemies = false);
+    void _ready() override;
+    void _physics_process(double delta) override;
+
+    AnimatedSprite* sprite() const { return _sprite; }
+
+private:
+    void _on_body_entered(CollisionObject* body);
+    AnimatedSprite* _sprite = nullptr;
+};
+
+}  // namespace eh::game

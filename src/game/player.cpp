@@ -61,8 +61,7 @@ struct StatSums {
 
 Player::Player() : MovingBody("Player") {
     set_collision_layer(LAYER_PLAYER);
-    // The camp is the one obstacle of the character's walk; enemies and trees are fought, not walked around.
-    set_collision_mask(LAYER_CAMP);
+    set_collision_mask(WALK_BLOCKERS);
     add_shape(CircleShape{BODY_RADIUS});
 
     auto area = std::make_unique<Area>("AttackArea");

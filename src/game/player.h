@@ -55,6 +55,8 @@ public:
     std::string auto_sell_rarity{AUTO_SELL_DEFAULT};
     std::optional<MainWeapon> equipped_main = starting_club();
     std::vector<Gem> rune_inventory;
+    // For scripted runs: damage never takes health below 1.
+    bool god_mode = false;
 
     void _ready() override;
     void _process(double delta) override;

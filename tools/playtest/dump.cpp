@@ -1,8 +1,14 @@
 #include "dump.h"
 
 #include "game/camp.h"
+#include "game/club_throw.h"
+#include "game/enemy.h"
 #include "game/main.h"
+#include "game/main_arrow.h"
 #include "game/player.h"
+#include "game/projectile.h"
+#include "game/resource_pickup.h"
+#include "game/tree.h"
 
 namespace eh::playtest {
 
@@ -45,6 +51,10 @@ json dump_main(const Main& m) {
     };
 }
 
+json owned_buff_ids(const Player& p);
+json talent_levels(const Player& p);
+json equipped_main(const Player& p);
+
 json dump_player(const Player& p) {
     return {
         {"pos", point(p.global_position())},
@@ -62,7 +72,73 @@ json dump_player(const Player& p) {
         {"wood", p.wood},
         {"facing_left", p.sprite()->flip_h()},
         {"animation", p.sprite()->animation()},
+        {"owned_buffs", owned_buff_ids(p)},
+        {"talent_levels", talent_levels(p)},
+        {"equipped_main", equipped_main(p)},
     };
+}
+
+json owned_buff_ids(const Player& p) {
+    json ids = json::array();
+    for (const Buff& b : p.owned_buffs) ids.push_back(b.id);
+    return ids;
+}
+
+json talent_levels(const Player& p) {
+    json levels = json::object();
+    for (const auto& [id, level] : p.talent_levels) levels[id] = level;
+    return levels;
+}
+
+json equipped_main(const Player& p) {
+    if (!p.equipped_main) return nullptr;
+    return {{"kind", p.equipped_main->kind}, {"name", p.equipped_main->name}, {"effects", p.equipped_main->bases}};
+}
+
+const char* enemy_kind(const Enemy& e) {
+    if (e.is_rare) return "rare";
+    if (e.is_boss) return "boss";
+    if (e.is_ranged) return "ranged";
+    return "normal";
+}
+
+json dump_enemies(const World& world) {
+    json out = json::array();
+    for (Node* n : world.group("enemies")) {
+        auto* e = dynamic_cast<Enemy*>(n);
+        if (!e) continue;
+        out.push_back({{"kind", enemy_kind(*e)},
+                       {"pos", point(e->global_position())},
+                       {"health", e->health},
+                       {"max_health", e->max_health},
+                       {"dying", e->_dying}});
+    }
+    return out;
+}
+
+json dump_trees(const World& world) {
+    json out = json::array();
+    for (Node* n : world.group("trees")) {
+        auto* t = dynamic_cast<Tree*>(n);
+        if (!t) continue;
+        out.push_back({{"tree_id", t->tree_id}, {"pos", point(t->global_position())}, {"health", t->health}});
+    }
+    return out;
+}
+
+// Projectiles and pickups join no group; they are the playfield's direct children.
+json dump_objects(const Main& main) {
+    json counts = {{"arrows", 0}, {"thrown_clubs", 0}, {"fireballs", 0}};
+    json pickups = json::object();
+    for (const auto& c : main.children()) {
+        if (dynamic_cast<const MainArrow*>(c.get())) counts["arrows"] = counts["arrows"].get<int>() + 1;
+        if (dynamic_cast<const ClubThrow*>(c.get())) counts["thrown_clubs"] = counts["thrown_clubs"].get<int>() + 1;
+        if (dynamic_cast<const Projectile*>(c.get())) counts["fireballs"] = counts["fireballs"].get<int>() + 1;
+        if (auto* p = dynamic_cast<const ResourcePickup*>(c.get()))
+            pickups[p->pickup_type] = pickups.value(p->pickup_type, 0) + 1;
+    }
+    counts["pickups"] = pickups;
+    return counts;
 }
 
 json dump_camp(const Camp& c) {
@@ -89,6 +165,9 @@ json dump_world(const World& world) {
     json groups = json::object();
     for (const std::string& g : world.group_names()) groups[g] = world.group_count(g);
     out["groups"] = groups;
+    out["enemies"] = dump_enemies(world);
+    out["trees"] = dump_trees(world);
+    out["objects"] = main ? dump_objects(*main) : json(nullptr);
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))
             out["merchant"] = {{"pos", point(m2->global_position())}};

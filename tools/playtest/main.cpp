@@ -7,9 +7,12 @@
 #include <map>
 #include <sstream>
 
+#include "bot.h"
 #include "dump.h"
 #include "engine/random.h"
+#include "game/camp.h"
 #include "game/main.h"
+#include "game/player.h"
 #include "platform/offscreen.h"
 #include "platform/paths.h"
 #include "platform/sdl_input.h"
@@ -62,7 +65,55 @@ private:
     }
 
     void _frames(long long n) {
-        for (long long i = 0; i < n; ++i) _world.step(FRAME);
+        for (long long i = 0; i < n; ++i) {
+            if (_bot) playtest::steer_bot(_world);
+            _world.step(FRAME);
+            for (const std::string& g : _world.group_names())
+                _peaks[g] = std::max(_peaks[g], _world.group_count(g));
+        }
+    }
+
+    std::optional<std::string> _grant(const std::vector<std::string>& a) {
+        auto* player = _world.first<game::Player>("player");
+        if (!player) return "there is no player";
+        long long n = 0;
+        if (a[0] == "weapon") {
+            if (a[1] == "none") {
+                player->equipped_main.reset();
+            } else {
+                game::MainWeapon w;
+                w.kind = a[1];
+                w.name = std::string(game::main_weapon_kind_name(w.kind));
+                for (size_t i = 2; i < a.size(); ++i) {
+                    if (!game::find_main_base(w.kind, a[i])) return "'" + a[i] + "' is no " + w.kind + " effect";
+                    w.bases.push_back(a[i]);
+                }
+                player->equipped_main = std::move(w);
+            }
+            player->_recalculate_stats();
+            player->_refresh_hud();
+            return std::nullopt;
+        }
+        playtest::parse_int(a[1], n);
+        if (a[0] == "gold") player->add_gold(n);
+        if (a[0] == "wood") player->add_wood(n);
+        if (a[0] == "xp") player->gain_exp(n);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> _hurt(const std::vector<std::string>& a) {
+        long long n = 0;
+        playtest::parse_int(a[1], n);
+        if (a[0] == "player") {
+            auto* player = _world.first<game::Player>("player");
+            if (!player) return "there is no player";
+            player->take_damage(int64_t(n));
+        } else {
+            auto* camp = _world.first<game::Camp>("camp");
+            if (!camp) return "there is no camp";
+            camp->take_damage(double(n));
+        }
+        return std::nullopt;
     }
 
     std::optional<std::string> _execute(const playtest::Command& c) {
@@ -122,9 +173,22 @@ private:
             if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
             std::ofstream f(path);
             if (!f) return "could not write dump " + path.string();
-            f << playtest::dump_world(_world).dump(2) << "\n";
+            nlohmann::json d = playtest::dump_world(_world);
+            d["peak_groups"] = _peaks;
+            f << d.dump(2) << "\n";
         } else if (c.name == "quit") {
             _quit = true;
+        } else if (c.name == "grant") {
+            return _grant(a);
+        } else if (c.name == "hurt") {
+            return _hurt(a);
+        } else if (c.name == "god") {
+            auto* player = _world.first<game::Player>("player");
+            if (!player) return "there is no player";
+            player->god_mode = a[0] == "on";
+        } else if (c.name == "bot") {
+            _bot = a[0] == "on";
+            if (!_bot) playtest::release_bot(_world);
         }
         return std::nullopt;
     }
@@ -134,6 +198,9 @@ private:
     std::unique_ptr<OffscreenRenderer> _offscreen;
     std::map<int, Vec2> _touches;
     bool _quit = false;
+    bool _bot = false;
+    // Largest member count of each group seen after any frame so far.
+    std::map<std::string, size_t> _peaks;
 };
 
 }  // namespace

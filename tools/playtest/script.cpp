@@ -19,6 +19,10 @@ const std::vector<CommandSpec>& command_specs() {
         {"screenshot", 1, 1, "screenshot PATH"},
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
+        {"grant", 2, 12, "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none"},
+        {"hurt", 2, 2, "hurt player|camp N"},
+        {"god", 1, 1, "god on|off"},
+        {"bot", 1, 1, "bot on|off"},
     };
     return specs;
 }
@@ -72,6 +76,25 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_int(1, "ID")) return e;
         if (auto e = need_float(2)) return e;
         if (auto e = need_float(3)) return e;
+    }
+    if (c.name == "grant") {
+        const std::string& what = c.args[0];
+        if (what == "gold" || what == "wood" || what == "xp") {
+            if (c.args.size() != 2 || !parse_int(c.args[1], i)) return "grant " + what + " takes one whole number";
+        } else if (what == "weapon") {
+            const std::string& kind = c.args[1];
+            if (kind != "club" && kind != "bow" && kind != "none") return "grant weapon takes club, bow or none";
+            if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
+        } else {
+            return "grant takes gold, wood, xp or weapon";
+        }
+    }
+    if (c.name == "hurt") {
+        if (c.args[0] != "player" && c.args[0] != "camp") return "hurt takes player or camp";
+        if (!parse_int(c.args[1], i)) return "hurt needs a whole number";
+    }
+    if (c.name == "god" || c.name == "bot") {
+        if (c.args[0] != "on" && c.args[0] != "off") return c.name + " takes on or off";
     }
     return std::nullopt;
 }

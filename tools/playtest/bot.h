@@ -1,0 +1,13 @@
+#pragma once
+// A simple stand-in for a person playing: walks the character toward what it should fight.
+
+#include "engine/world.h"
+
+namespace eh::playtest {
+
+// Presses the move actions toward the nearest living enemy, else a chest lying on the
+// ground, else the nearest tree; releases them when there is nothing to go for.
+void steer_bot(World& world);
+void release_bot(World& world);
+
+}  // namespace eh::playtest

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Twenty minutes of play by the bot with the plain club: level 1's waves fall, the boss leaves
+# the chest, the bot picks it up and level 2 starts; never more than 40 enemies at once.
+set -euo pipefail
+runner=$1 out=$2
+rm -rf "$out" && mkdir -p "$out"
+{
+  echo "god on"
+  echo "bot on"
+  for i in $(seq 1 40); do
+    echo "wait 1800"
+    echo "dump dumps/$i.json"
+  done
+} > "$out/script.txt"
+"$runner" --script "$out/script.txt" --seed 11 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"
+grep -q "第 1 关开始" "$out/stdout.txt"
+grep -q "第 2 关开始" "$out/stdout.txt" || { echo "level 2 never started"; tail -5 "$out/stdout.txt"; exit 1; }
+python3 - "$out" <<'CHECK'
+import json, sys
+out = sys.argv[1]
+dumps = [json.load(open(f"{out}/dumps/{i}.json")) for i in range(1, 41)]
+last = dumps[-1]
+peak = last["peak_groups"].get("enemies", 0)
+assert peak <= 40, f"{peak} enemies at once"
+assert any(d["main"]["_chest_dropped"] for d in dumps), "no chest was dropped"
+assert last["main"]["_level"] >= 2, last["main"]
+assert not last["main"]["_chest_waiting"], "the chest still waits"
+assert last["player"]["health"] >= 1
+print("level", last["main"]["_level"], "wave", last["main"]["_wave"], "peak enemies", peak,
+      "player level", last["player"]["level"], "gold", last["player"]["gold"], "wood", last["player"]["wood"])
+CHECK

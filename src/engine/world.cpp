@@ -71,12 +71,17 @@ void World::clear() {
     }
     _deferred.clear();
     _free_queue.clear();
+    _pending_root = nullptr;
     _order.clear();
     _order_dirty = true;
     _paused = false;
     _accumulator = 0;
     _camera = nullptr;
     _input.release_all();
+}
+
+void World::replace_root_deferred(std::function<std::unique_ptr<Node>()> make_root) {
+    _pending_root = std::move(make_root);
 }
 
 void World::set_text_measurer(std::shared_ptr<TextMeasurer> m) {
@@ -208,6 +213,11 @@ void World::step(double delta) {
     _end_of_frame();
     ++_frame;
     _input.end_frame();
+    if (_pending_root) {
+        auto make_root = std::move(_pending_root);
+        _pending_root = nullptr;
+        set_root(make_root());
+    }
 }
 
 void World::_end_of_frame() {

@@ -72,6 +72,9 @@ public:
     Node* root() const { return _root.get(); }
     // Destroys the whole tree now (restart); pending deferred work is dropped.
     void clear();
+    // At the end of the current frame, discards the whole tree and starts a fresh one built by
+    // `make_root`; safe to call from inside the tree (a restart button).
+    void replace_root_deferred(std::function<std::unique_ptr<Node>()> make_root);
 
     // One frame: physics steps due, per-frame updates, then end-of-frame work.
     void step(double delta);
@@ -135,6 +138,7 @@ private:
     bool _order_dirty = true;
     std::vector<Node*> _free_queue;
     std::vector<std::function<void()>> _deferred;
+    std::function<std::unique_ptr<Node>()> _pending_root;
     std::vector<ScreenLayer*> _layers;
     PhysicsSpace _physics;
     Input _input;

@@ -232,3 +232,23 @@ TEST(Node2DTransform, GlobalPositionComposesScaleAndRotation) {
 
 }  // namespace
 }  // namespace eh
+
+namespace eh {
+namespace {
+
+TEST(WorldRestart, ReplacingTheRootFromInsideTakesEffectAfterTheFrame) {
+    Log log;
+    World world;
+    world.set_root(std::make_unique<Probe>("old", &log, "g"));
+    world.set_paused(true);
+    world.replace_root_deferred([&] { return std::make_unique<Probe>("fresh", &log, "g"); });
+    EXPECT_EQ(world.root()->name(), "old");
+    world.step(FRAME);
+    ASSERT_EQ(world.root()->name(), "fresh");
+    EXPECT_EQ(world.group_count("g"), 1u);
+    EXPECT_FALSE(world.paused());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "exit old"), log.lines.end());
+}
+
+}  // namespace
+}  // namespace eh

@@ -6,7 +6,9 @@
 #include "engine/draw_node.h"
 #include "engine/timer.h"
 #include "engine/world.h"
+#include "game/hud.h"
 #include "game/layers.h"
+#include "game/player.h"
 
 namespace eh::game {
 
@@ -22,6 +24,7 @@ void Camp::_ready() {
     add_to_group("camp");
     health = max_health;
     _update_icon();
+    _refresh_hud();
     auto fire = std::make_unique<AnimatedSprite>("Campfire");
     fire->set_position({0, 60});
     SpriteFrames frames;
@@ -41,7 +44,7 @@ void Camp::_update_icon() {
 void Camp::_process(double delta) {
     if (_flash > 0) {
         _flash = count_down(_flash, delta);
-        _sprite->set_modulate({1.8f, 0.4f, 0.4f});
+        _sprite->set_modulate(HIT_TINT);
     } else {
         _sprite->set_modulate(colors::WHITE);
     }
@@ -54,13 +57,40 @@ void Camp::_draw_health_bar(Canvas& canvas) {
     canvas.draw_rect({corner, {HP_BAR_WIDTH * ratio, HP_BAR_HEIGHT}}, {0.3f, 0.9f, 0.4f});
 }
 
-}  // namespace eh::game
+void Camp::_refresh_hud() {
+    if (Hud* hud = world() ? world()->first<Hud>("hud") : nullptr)
+        hud->update_camp_health(health, max_health);
+}
 
-namespace eh::game {
+// The bar reads `health` every frame, so changes below need no redraw of their own.
+void Camp::take_damage(double amount, Vec2) {
+    health -= round_half_away(amount);
+    _flash = FLASH_TIME;
+    _refresh_hud();
+    // Repeated while the camp stays down; the HUD ignores it once its panel is open.
+    if (health <= 0)
+        if (Hud* hud = world() ? world()->first<Hud>("hud") : nullptr) hud->show_game_over();
+}
 
-void Camp::take_damage(double, Vec2) {}
-void Camp::repair(int64_t) {}
-bool Camp::upgrade() { return false; }
-void Camp::_refresh_hud() {}
+void Camp::repair(int64_t amount) {
+    health = std::min(health + amount, max_health);
+    _refresh_hud();
+}
+
+bool Camp::upgrade() {
+    if (level >= CAMP_MAX_LEVEL) return false;
+    Player* player = world() ? world()->first<Player>("player") : nullptr;
+    if (!player) return false;
+    int64_t cost = camp_upgrade_cost(level);
+    if (player->wood < cost) return false;
+    player->add_wood(-cost);
+    ++level;
+    max_health = camp_max_health(level);
+    health = max_health;
+    _update_icon();
+    _refresh_hud();
+    if (Hud* hud = world()->first<Hud>("hud")) hud->on_camp_upgraded(level);
+    return true;
+}
 
 }  // namespace eh::game

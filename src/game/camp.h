@@ -13,6 +13,8 @@ public:
     static constexpr float HP_BAR_WIDTH = 80.0f;
     static constexpr float HP_BAR_HEIGHT = 8.0f;
     static constexpr float BODY_RADIUS = 56.0f;
+    static constexpr double FLASH_TIME = 0.15;
+    static constexpr Color HIT_TINT{1.8f, 0.4f, 0.4f};
 
     Camp();
 

@@ -25,8 +25,19 @@ public:
     static constexpr double KNOCKBACK_DECAY = 600.0;
     static constexpr double FLASH_TIME = 0.15;
     static constexpr double REMOVAL_DELAY = 2.0;
-    // Small enough that a melee enemy gets within its reach of the player's and the camp's bodies.
+    // Small enough that a boss, whose circle ends up four times as wide, still gets within its
+    // 60 reach of the camp's body it is pressed against.
     static constexpr float BODY_RADIUS = 12.0f;
+    static constexpr float SPRITE_SCALE = 2.0f;
+    static constexpr float RARE_SPRITE_SCALE = 3.2f;
+    static constexpr float BOSS_SPRITE_SCALE = 1.5f;
+    static constexpr float BOSS_BODY_SCALE = 2.0f;
+    static constexpr double BOSS_CONTACT_RANGE = 60.0;
+    static constexpr double RARE_HEALTH_FACTOR = 2.2;
+    static constexpr double RARE_DAMAGE_FACTOR = 1.6;
+    static constexpr Color RARE_TINT{1.0f, 0.85f, 0.45f};
+    static constexpr Color FLASH_TINT{1.8f, 1.8f, 1.8f};
+    static constexpr Vec2 GEM_DROP_OFFSET{0, 20};
 
     Enemy();
 
@@ -52,6 +63,9 @@ public:
 
     // The nearer of the player and the camp (the player on a tie), or none.
     Node2D* _get_target() const;
+    // How far the target is for stopping and striking. A target that blocks the walk (the camp)
+    // is measured to its body, since no walker can ever reach its centre.
+    double _reach_distance(const Node2D* target) const;
 
     void _ready() override;
     void _process(double delta) override;
@@ -64,10 +78,22 @@ private:
     void _shoot(Node2D* target);
     void _die();
     void _update_animation();
+    void _on_animation_finished();
+    Player* _live_player() const;
+    Hud* _live_hud() const;
+    // Equipment drops arrive with Loot; the chance is drawn already.
+    void _drop_loot(Vec2 pos);
+    // Gem drops arrive with MainWeaponDrop and roll_any_gem; the chance is drawn already.
+    void _drop_gem(Vec2 pos, const std::string& kind);
+    void _drop_heal_orb(Vec2 pos);
 
     AnimatedSprite* _sprite = nullptr;
     Player* _player = nullptr;
     Hud* _hud = nullptr;
+    // The same objects as seen in their groups, compared by address to tell whether they still live.
+    const Node* _player_node = nullptr;
+    const Node* _hud_node = nullptr;
+    bool _animations_built = false;
 };
 
 }  // namespace eh::game

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -191,6 +192,59 @@ int64_t main_weapon_sell_price(std::string_view kind);          // MAIN_WEAPON_S
 
 // The weapon the character starts with.
 MainWeapon starting_club();
+
+// ---------------------------------------------------------------- equipment
+
+struct Rarity {
+    std::string id;
+    std::string name;  // first half of an item's name
+    Color color;
+    int64_t weight = 0;
+    int64_t max_affixes = 0;
+    int64_t sell_value = 0;
+};
+
+struct EquipSlot {
+    std::string id;
+    std::string name;  // second half of an item's name
+    std::vector<std::string> affixes;
+};
+
+// Both ends can be rolled; stored low end first, so a negative range starts at its larger magnitude.
+struct AffixTier {
+    double low = 0;
+    double high = 0;
+};
+
+struct AffixDef {
+    std::string name;
+    std::string stat;
+    std::string op;
+    std::array<AffixTier, 3> tiers;  // weakest first
+};
+
+const std::vector<Rarity>& RARITIES();
+// Rarity ids by rank: normal 0, magic 1, rare 2.
+const std::vector<std::string>& RARITY_ORDER();
+// Keyed by affix id, in table order.
+const std::vector<std::pair<std::string, AffixDef>>& AFFIXES();
+const std::vector<EquipSlot>& EQUIP_SLOTS();
+
+// Weighted by `weight`: normal 0.6, magic 0.3, rare 0.1.
+Rarity roll_rarity();
+// Up to `n` different ids of `pool` in random order.
+std::vector<std::string> roll_affix_ids(const std::vector<std::string>& pool, int64_t n);
+std::optional<EquipSlot> find_slot(std::string_view id);
+std::optional<Rarity> find_rarity(std::string_view id);
+std::optional<AffixDef> find_affix(std::string_view id);
+// Position in RARITY_ORDER, -1 for an unknown id.
+int64_t rarity_rank(std::string_view id);
+
+// A whole armour piece as an equipment drop rolls it: rarity, slot, then its affixes.
+EquipmentItem _roll_equipment();
+// One affix of a piece of rarity `rank`, from tier rank - 1 or rank (each clamped to 0..2); the empty
+// record for an unknown id.
+Affix _roll_affix(std::string_view id, int64_t rank);
 
 // ---------------------------------------------------------------- boosts and talents
 

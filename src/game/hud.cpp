@@ -1,29 +1,433 @@
+// The frame of the display: its widgets, the status operations, the per-frame refresh and the
+// modal rule every panel follows.
+
 #include "game/hud.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/enemy.h"
+#include "game/hud_widgets.h"
+#include "game/main.h"
+#include "game/player.h"
 
 namespace eh::game {
 
-Hud::Hud() : ScreenLayer("Hud") { set_layer_index(10); }
+namespace {
+
+// Layout for the 1280 x 720 logical screen.
+constexpr float MARGIN = 12;
+constexpr Vec2 COLUMN_BUTTON{100, 40};
+constexpr float COLUMN_X = World::SCREEN_SIZE.x - MARGIN - COLUMN_BUTTON.x;
+constexpr float COLUMN_STEP = 48;
+constexpr Vec2 CENTRE_BUTTON{120, 40};
+constexpr float CENTRE_STACK_TOP = 410;  // just under the character, who stands mid-screen
+constexpr float STATUS_X = 96;
+constexpr Vec2 ORB_SIZE{64, 64};
+constexpr float ORB_MARGIN = 16;
+constexpr Rect EXP_BAR_RECT{390, 696, 500, 12};
+constexpr Color BOSS_BAR_FILL{0.82f, 0.18f, 0.16f};
+constexpr Color STATUS_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
+constexpr int STATUS_FONT = 18;
+
+std::string fmt(const char* pattern, long long a) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+std::string fmt(const char* pattern, long long a, long long b) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+std::string fmt(const char* pattern, long long a, long long b, long long c) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, a, b, c);
+    return buf;
+}
+
+template <class T>
+T* add_at(Control* parent, std::unique_ptr<T> c, Rect r, const char* name) {
+    c->set_name(name);
+    c->set_rect(r);
+    return parent->add(std::move(c));
+}
+
+Label* status_label(Control* parent, const char* name, Rect r, std::string text, int size = STATUS_FONT,
+                    Color color = ui_theme::TEXT, HAlign align = HAlign::Left) {
+    auto l = std::make_unique<Label>(std::move(text), size, color);
+    l->set_outline(2, STATUS_OUTLINE);
+    l->set_horizontal_alignment(align);
+    return add_at(parent, std::move(l), r, name);
+}
+
+Button* frame_button(Control* parent, const char* name, Rect r, std::string text, std::function<void()> fn) {
+    auto b = std::make_unique<Button>(std::move(text));
+    b->on_pressed = std::move(fn);
+    return add_at(parent, std::move(b), r, name);
+}
+
+// Main grows these queries with the trip and decorate units; until it offers one, the refresh
+// leaves the widgets that follow it alone.
+struct OtherBoss {
+    bool offered = false;
+    Node2D* boss = nullptr;
+    double health = 0, max_health = 0;
+};
+
+template <class M>
+OtherBoss other_boss(M& m) {
+    OtherBoss out;
+    if constexpr (requires { m.get_other_boss(); }) {
+        out.offered = true;
+        if (auto* b = m.get_other_boss()) {
+            out.boss = b;
+            out.health = double(b->health);
+            out.max_health = double(b->max_health);
+        }
+    }
+    return out;
+}
+
+template <class M>
+std::optional<bool> decorate_mode(M& m) {
+    if constexpr (requires { m.is_decorate_mode(); })
+        return bool(m.is_decorate_mode());
+    else
+        return std::nullopt;
+}
+
+template <class M>
+void return_to_camp(M& m) {
+    if constexpr (requires { m.return_to_camp(); }) m.return_to_camp();
+}
+
+}  // namespace
+
+Hud::Hud() : UILayer("Hud") {
+    set_layer_index(LAYER_INDEX);
+    _build_frame();
+    auto modal = std::make_unique<UILayer>("ModalLayer");
+    modal->set_layer_index(MODAL_LAYER_INDEX);
+    _modal_layer = add(std::move(modal));
+}
 
 void Hud::_ready() {
     set_pause_mode(PauseMode::Always);
     add_to_group("hud");
+    // The player comes before the HUD in the composed playfield, so it is in its group by now.
+    _player = world()->first<Player>("player");
 }
 
-void Hud::update_stats(int64_t, int64_t, int64_t) {}
-void Hud::update_progression(int64_t, int64_t, int64_t, int64_t) {}
-void Hud::update_resources(int64_t, int64_t) {}
-void Hud::update_level_wave(int64_t, int64_t, bool) {}
-void Hud::show_free_wave(int64_t) {}
-void Hud::update_camp_health(int64_t, int64_t) {}
-void Hud::on_camp_upgraded(int64_t) {}
-void Hud::show_boss_bar(int64_t, int64_t) {}
-void Hud::update_boss_bar(int64_t, int64_t) {}
-void Hud::hide_boss_bar() {}
-void Hud::show_pickup_toast(const std::string&, std::optional<Color>) {}
-void Hud::spawn_damage_number(Vec2, int64_t) {}
-void Hud::show_level_up_choice(int64_t) {}
-bool Hud::show_death_options() { return false; }
-void Hud::show_game_over() {}
+void Hud::_build_frame() {
+    // A plain full-screen holder, so that the widgets are one subtree under the layer.
+    auto root_holder = std::make_unique<Control>("Frame");
+    root_holder->anchor_full_rect();
+    root_holder->set_mouse_filter(MouseFilter::Ignore);
+    Control* root = add(std::move(root_holder));
+
+    _w.settings = frame_button(root, "SettingsButton", {MARGIN, MARGIN, 72, 36}, "设置",
+                               [this] { _open_settings_panel(); });
+    _w.spawn_switch = frame_button(root, "SpawnSwitch", {MARGIN, 96, 120, 36}, "出怪：关",
+                                   [this] { _on_spawn_switch_pressed(); });
+    _w.spawn_switch->set_visible(false);
+    _w.attack = status_label(root, "AttackText", {STATUS_X, 10, 240, 24}, "");
+    _w.camp = status_label(root, "CampText", {STATUS_X, 36, 240, 24},
+                           fmt("营地 %lld/%lld", CAMP_MAX_HEALTH, CAMP_MAX_HEALTH));
+    _w.resources = status_label(root, "ResourceText", {STATUS_X, 62, 240, 24}, "金币 0  木材 0");
+
+    _w.wave = status_label(root, "WaveText", {390, 8, 500, 32}, "", 24, ui_theme::TEXT, HAlign::Center);
+    _w.boss_label =
+        status_label(root, "BossLabel", {440, 42, 400, 24}, "Boss", STATUS_FONT, BOSS_TEXT_COLOR, HAlign::Center);
+    _w.boss_label->set_visible(false);
+    auto boss_bar = std::make_unique<ProgressBar>();
+    boss_bar->set_fill_color(BOSS_BAR_FILL);
+    boss_bar->set_corner_radius(5);
+    _w.boss_bar = add_at(root, std::move(boss_bar), {440, 68, 400, 14}, "BossBar");
+    _w.boss_bar->set_range(0, 1);
+    _w.boss_bar->set_value(1);
+    _w.boss_bar->set_visible(false);
+
+    auto column = [](int i) { return Rect({COLUMN_X, MARGIN + COLUMN_STEP * float(i)}, COLUMN_BUTTON); };
+    _w.main_weapon = frame_button(root, "MainWeaponButton", column(0), "主武器", [this] { _open_skill_link_panel(); });
+    _w.inventory = frame_button(root, "InventoryButton", column(1), "背包", [this] { _toggle_inventory(); });
+    _w.build = frame_button(root, "BuildButton", column(2), "建造", [this] { _open_build_panel(); });
+    _w.return_camp = frame_button(root, "ReturnButton", column(2), "回营地", [this] { _on_return_pressed(); });
+    _w.return_camp->set_visible(false);
+    _w.decorate = frame_button(root, "DecorateButton", column(3), "装饰", [this] { _on_decorate_pressed(); });
+    // Below the column rather than on the main-weapon button, so both stay reachable.
+    _w.talent = frame_button(root, "TalentButton", column(4), "天赋(0)", [this] { _toggle_talent_panel(); });
+
+    auto centre = [](int i) {
+        return Rect({(World::SCREEN_SIZE.x - CENTRE_BUTTON.x) * 0.5f, CENTRE_STACK_TOP + COLUMN_STEP * float(i)},
+                    CENTRE_BUTTON);
+    };
+    _w.merchant = frame_button(root, "MerchantButton", centre(0), "商人", [this] { _open_merchant_panel(); });
+    _w.camp_button = frame_button(root, "CampButton", centre(1), "营地", [this] { _open_camp_panel(); });
+    _w.portal = frame_button(root, "PortalButton", centre(2), "传送", [this] { _open_portal_panel(); });
+    for (Button* b : {_w.merchant, _w.camp_button, _w.portal}) b->set_visible(false);
+
+    auto exp_bar = std::make_unique<ProgressBar>();
+    exp_bar->set_fill_color(EXP_FILL_COLOR);
+    exp_bar->set_corner_radius(EXP_BAR_RECT.size.y * 0.5f);
+    exp_bar->set_range(0, 1);
+    exp_bar->set_value(0);
+    _w.exp_bar = add_at(root, std::move(exp_bar), EXP_BAR_RECT, "ExpBar");
+    _w.level = status_label(root, "LevelText", {EXP_BAR_RECT.position.x, EXP_BAR_RECT.position.y - 26, 500, 24},
+                            "", 16, ui_theme::TEXT, HAlign::Center);
+
+    auto orb = std::make_unique<HealthOrb>();
+    orb->set_fill_color(ORB_FILL_COLOR);
+    orb->set_fill_level(1.0f);
+    _w.orb = add_at(root, std::move(orb), {World::SCREEN_SIZE - ORB_SIZE - Vec2{ORB_MARGIN, ORB_MARGIN}, ORB_SIZE},
+                    "HealthOrb");
+    auto health = std::make_unique<Label>("", 15, colors::WHITE);
+    health->set_outline(2, Color(0.1f, 0.02f, 0.02f, 0.95f));
+    health->set_horizontal_alignment(HAlign::Center);
+    health->set_name("HealthText");
+    health->anchor_full_rect();
+    _w.health = _w.orb->add(std::move(health));
+
+    // Last, so notices draw over the other widgets (the panels' overlay still covers them).
+    auto notices = std::make_unique<NoticeList>();
+    notices->set_position({720, 100});
+    _w.notices = root->add(std::move(notices));
+}
+
+// ---------------------------------------------------------------- status
+
+void Hud::update_stats(int64_t hp, int64_t max_hp, int64_t attack) {
+    float level = max_hp > 0 ? float(double(hp) / double(max_hp)) : 0.0f;
+    _w.orb->set_fill_level(std::clamp(level, 0.0f, 1.0f));
+    _w.health->set_text(fmt("%lld/%lld", hp, max_hp));
+    _w.attack->set_text(fmt("攻击力 %lld", attack));
+}
+
+void Hud::update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp) {
+    _w.exp_bar->set_range(0, double(exp_to_next));
+    _w.exp_bar->set_value(double(exp_value));
+    _w.level->set_text(fmt("Lv.%lld  %lld/%lld", lv, exp_value, exp_to_next));
+    _w.talent->set_text(fmt("天赋(%lld)", tp));
+}
+
+void Hud::update_resources(int64_t gold, int64_t wood) {
+    _w.resources->set_text(fmt("金币 %lld  木材 %lld", gold, wood));
+}
+
+void Hud::update_level_wave(int64_t level, int64_t wave, bool is_boss) {
+    _w.wave->set_text(is_boss ? fmt("第 %lld 关 - Boss", level) : fmt("第 %lld 关 - 第 %lld 波", level, wave));
+}
+
+void Hud::show_free_wave(int64_t n) {
+    _w.wave->set_text(fmt("自由刷怪 · 第 %lld 波", n));
+}
+
+void Hud::update_camp_health(int64_t health, int64_t max_health) {
+    _w.camp->set_text(fmt("营地 %lld/%lld", health, max_health));
+}
+
+void Hud::on_camp_upgraded(int64_t level) {
+    if (level >= 2) _w.build->set_visible(true);
+}
+
+void Hud::_set_boss_bar_shown(bool shown) {
+    _w.boss_bar->set_visible(shown);
+    _w.boss_label->set_visible(shown);
+}
+
+// A boss of the home world's waves reports itself; the refresh follows only the other world's.
+void Hud::show_boss_bar(int64_t cur, int64_t max) {
+    _w.boss_bar->set_range(0, double(max));
+    _w.boss_bar->set_value(double(cur));
+    _w.boss_label->set_text("Boss");
+    _set_boss_bar_shown(true);
+    _boss_source = BossSource::Home;
+}
+
+void Hud::update_boss_bar(int64_t cur, int64_t max) {
+    _w.boss_bar->set_range(0, double(max));
+    _w.boss_bar->set_value(double(cur));
+}
+
+void Hud::hide_boss_bar() {
+    _set_boss_bar_shown(false);
+    _boss_source = BossSource::None;
+}
+
+bool Hud::_home_boss_alive() const {
+    for (Node* n : world()->group("enemies")) {
+        auto* e = dynamic_cast<Enemy*>(n);
+        if (e && e->is_boss && !e->_dying && !e->is_queued_for_deletion()) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- refresh
+
+Player* Hud::player() const {
+    if (!_player || !world()) return nullptr;
+    const auto& g = world()->group("player");
+    return std::find(g.begin(), g.end(), _player) != g.end() ? _player : nullptr;
+}
+
+void Hud::_process(double delta) {
+    UILayer::_process(delta);
+    // Tab opens the talents while the world runs; an open panel is closed with its own button.
+    if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent")) _toggle_talent_panel();
+    _refresh();
+}
+
+bool Hud::_near(const char* group, float range) const {
+    if (_modal_open) return false;
+    auto* target = dynamic_cast<Node2D*>(world()->first_in_group(group));
+    Player* p = player();
+    return target && p && p->global_position().distance_to(target->global_position()) < range;
+}
+
+void Hud::_refresh() {
+    World* w = world();
+    if (_modal_open && !w->paused()) w->set_paused(true);
+    if (!player()) return;
+
+    Main* main = w->first<Main>("main");
+    if (main) {
+        _w.spawn_switch->set_visible(main->is_free_mode());
+        if (main->is_free_mode()) _w.spawn_switch->set_text(main->is_spawn_switch() ? "出怪：开" : "出怪：关");
+    }
+
+    _w.camp_button->set_visible(_near("camp", CAMP_BUTTON_RANGE));
+    _w.portal->set_visible(_near("portal", PORTAL_BUTTON_RANGE));
+    _w.merchant->set_visible(_near("merchant", MERCHANT_BUTTON_RANGE));
+
+    if (main) _refresh_main(*main);
+    // A home boss's bar lasts as long as a boss of the waves is alive, even one taken away unkilled.
+    if (_boss_source == BossSource::Home && !_home_boss_alive()) hide_boss_bar();
+}
+
+void Hud::_refresh_main(Main& main) {
+    OtherBoss ob = other_boss(main);
+    if (ob.offered) {
+        Player* p = player();
+        if (ob.boss && p && p->global_position().distance_to(ob.boss->global_position()) < OTHER_BOSS_BAR_RANGE) {
+            _w.boss_bar->set_range(0, ob.max_health);
+            _w.boss_bar->set_value(ob.health);
+            _w.boss_label->set_text("异界 Boss");
+            _set_boss_bar_shown(true);
+            _boss_source = BossSource::Other;
+        } else if (ob.boss || _boss_source == BossSource::Other) {
+            // Far from the boss, or the boss is gone: its bar must not stay.
+            hide_boss_bar();
+        }
+    }
+
+    bool other = main.is_in_other_world();
+    _w.build->set_visible(!other);
+    _w.decorate->set_visible(!other);
+    _w.return_camp->set_visible(other);
+    if (std::optional<bool> deco = decorate_mode(main)) {
+        const char* text = *deco ? "完成" : "装饰";
+        if (_w.decorate->text() != text) _w.decorate->set_text(text);
+    }
+}
+
+void Hud::_on_return_pressed() {
+    if (Main* m = world()->first<Main>("main")) return_to_camp(*m);
+}
+
+void Hud::_on_spawn_switch_pressed() {
+    if (Main* m = world()->first<Main>("main")) m->set_spawn_switch(!m->is_spawn_switch());
+}
+
+// ---------------------------------------------------------------- modal rule
+
+Control* Hud::open_panel() const {
+    for (auto& child : _modal_layer->children()) {
+        auto* c = dynamic_cast<Control*>(child.get());
+        if (c && c != _detail_panel) return c;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ColorRect> Hud::_make_fullscreen_overlay() const {
+    auto overlay = std::make_unique<ColorRect>(OVERLAY_COLOR);
+    overlay->set_name("Overlay");
+    overlay->anchor_full_rect();
+    overlay->set_mouse_filter(MouseFilter::Stop);
+    return overlay;
+}
+
+std::unique_ptr<Control> Hud::_make_modal_container(std::string name, std::unique_ptr<Control> content) const {
+    auto container = std::make_unique<Control>(std::move(name));
+    container->anchor_full_rect();
+    container->set_mouse_filter(MouseFilter::Ignore);
+    container->add(_make_fullscreen_overlay());
+    auto centre = std::make_unique<CenterContainer>();
+    centre->anchor_full_rect();
+    centre->set_mouse_filter(MouseFilter::Ignore);
+    centre->add(std::move(content));
+    container->add(std::move(centre));
+    return container;
+}
+
+std::unique_ptr<Panel> Hud::_make_panel_box(const std::string& title, VBox*& column) {
+    auto panel = std::make_unique<Panel>();
+    panel->set_padding(Margins::symmetric(24, 20));
+    auto box = std::make_unique<VBox>();
+    box->set_separation(12);
+    auto heading = std::make_unique<Label>(title, 26, Color(1.0f, 0.86f, 0.52f));
+    heading->set_name("Title");
+    heading->set_outline(2, STATUS_OUTLINE);
+    heading->set_horizontal_alignment(HAlign::Center);
+    box->add(std::move(heading));
+    column = panel->add(std::move(box));
+    return panel;
+}
+
+void Hud::_release_touch_controls() {
+    Input& in = world()->input();
+    for (const char* a : {"move_left", "move_right", "move_up", "move_down", "attack"}) in.action_release(a);
+    // The joystick unit forgets its finger here (release_touch) once it joins "joystick".
+}
+
+bool Hud::_open_modal(Control*& slot, const PanelBuilder& build) {
+    if (_modal_open) return false;
+    _modal_open = true;
+    slot = _modal_layer->add(build());
+    _release_touch_controls();
+    world()->set_paused(true);
+    return true;
+}
+
+void Hud::_close_modal(Control*& slot) {
+    if (slot) {
+        // Removed at once: a panel built next in the same call must not sit beside it.
+        _modal_layer->remove_child(slot).reset();
+        slot = nullptr;
+    }
+    world()->set_paused(false);
+    _modal_open = false;
+}
+
+void Hud::_rebuild_modal(Control*& slot, const PanelBuilder& build) {
+    if (slot) _modal_layer->remove_child(slot).reset();
+    slot = _modal_layer->add(build());
+}
+
+void Hud::_toggle_modal(Control*& slot, const std::function<void()>& open) {
+    if (_modal_open) {
+        if (slot) _close_modal(slot);
+        return;
+    }
+    open();
+}
+
+void Hud::_switch_modal(Control*& from, Control*& to, const PanelBuilder& build) {
+    _close_modal(from);
+    _open_modal(to, build);
+}
+
+// ---------------------------------------------------------------- panels of later units
+
 void Hud::show_victory_message() {}
 void Hud::_toggle_inventory() {}
 

@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/camp.h"
 #include "game/hud.h"
@@ -11,6 +12,10 @@
 #include "game/player.h"
 
 namespace eh::game {
+
+namespace {
+constexpr double TREE_RESPAWN_INTERVAL = 2.0;
+}  // namespace
 
 Main::Main(std::filesystem::path data_dir) : Node2D("Main"), _data_dir(std::move(data_dir)) {}
 
@@ -37,9 +42,10 @@ void Main::_process(double delta) {
     _update_build_preview();
     if (world()->paused()) return;
     if (!_stop_spawning && (!_free_mode || _spawn_switch)) _wave_step(delta);
-    _tree_respawn_timer -= delta;
+    // Whole frames: a 2 s check falls exactly on the 120th frame, not one late from float drift.
+    _tree_respawn_timer = count_down(_tree_respawn_timer, delta);
     if (_tree_respawn_timer <= 0) {
-        _tree_respawn_timer = 2.0;
+        _tree_respawn_timer = TREE_RESPAWN_INTERVAL;
         _respawn_trees();
     }
 }
@@ -94,7 +100,7 @@ void Main::_spawn_merchant() {
 // Fixed decoration positions arrive with the decorate mode.
 void Main::_load_tree_fixed() {}
 
-std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir) {
+std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud) {
     auto main = std::make_unique<Main>(data_dir);
     auto background = std::make_unique<Sprite>("assets/background.png", "Background");
     background->set_centered(false);
@@ -106,6 +112,8 @@ std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir) {
     auto player = std::make_unique<Player>();
     player->set_position(Main::PLAYER_START);
     main->add(std::move(player));
+    // After the player: the HUD finds it when it starts.
+    if (with_hud) main->add(std::make_unique<Hud>());
     return main;
 }
 

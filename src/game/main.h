@@ -73,7 +73,7 @@ public:
     bool is_free_mode() const { return _free_mode; }
     bool is_spawn_switch() const { return _spawn_switch; }
     void set_spawn_switch(bool on);
-    void on_boss_died(Vec2 pos);
+    virtual void on_boss_died(Vec2 pos);
     void on_chest_picked();
     void _start_level(int64_t level);
     void _start_wave();
@@ -86,7 +86,7 @@ public:
 
     // ---- other world (the trip itself comes later)
     bool is_in_other_world() const { return _other_world; }
-    void on_other_boss_died(Vec2 pos);
+    virtual void on_other_boss_died(Vec2 pos);
 
     // ---- playfield
     Vec2 _random_spawn_pos();
@@ -111,7 +111,8 @@ private:
     std::filesystem::path _data_dir;
 };
 
-// The composed playfield: Main with its background, camp and player.
-std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir);
+// The composed playfield: Main with its background, camp, player and (unless a test brings its
+// own) the HUD.
+std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud = true);
 
 }  // namespace eh::game

@@ -10,6 +10,15 @@ class MainArrow : public Area {
 public:
     static constexpr double SPEED = 620.0;
     static constexpr double LIFETIME = 2.0;
+    static constexpr float RADIUS = 6.0f;
+    // The picture points up-right; this turns it onto the flight direction.
+    static constexpr float SPRITE_TURN_DEG = 90.0f - 40.0f;
+    static constexpr const char* BLAST_FRAMES = "assets/fireball_player/burn_%d.png";
+    static constexpr double BLAST_FPS = 30.0;
+    static constexpr float BLAST_SCALE = 1.6f;
+    static constexpr float BLAST_ALPHA = 0.9f;
+    // Above the playfield's ordinary objects.
+    static constexpr int BLAST_Z = 50;
 
     MainArrow();
 
@@ -27,10 +36,13 @@ public:
     void _ready() override;
     void _physics_process(double delta) override;
 
+    Sprite* sprite() const { return _sprite; }
+
 private:
     void _on_body_entered(CollisionObject* body);
     void _explode(Node* hit);
     void _split();
+    void _show_blast();
     Sprite* _sprite = nullptr;
     bool _spent = false;
 };

@@ -161,8 +161,18 @@ void Player::_recalculate_stats() {
     for (const auto& [slot, item] : equipped)
         for (const Affix& a : item.affixes) s.gather(a.stat, a.op, a.value);
     for (const Buff& b : owned_buffs) s.gather(b.stat, b.op, b.value);
-    if (equipped_main)
+    for (const auto& [id, lv] : talent_levels)
+        if (std::optional<Talent> t = find_talent(id)) s.gather(t->stat, t->op, t->value * double(lv));
+    if (equipped_main) {
+        std::string_view kind = equipped_main->kind.empty() ? std::string_view("club") : equipped_main->kind;
+        for (const std::string& id : effective_effects(*equipped_main)) {
+            std::optional<WeaponBase> b = find_main_base(kind, id);
+            if (!b) continue;
+            s.add_range += b->range_bonus;
+            s.mul_cd -= b->aspd_pct;
+        }
         for (const Affix& a : equipped_main->affixes) s.gather(a.stat, a.op, a.value);
+    }
 
     int64_t old_max = max_health;
     attack_damage = int64_t((double(base_attack_damage) + s.add_atk) * (1.0 + s.mul_atk));

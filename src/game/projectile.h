@@ -1,6 +1,8 @@
 #pragma once
 // A fireball: flies straight and burns the first body it touches on its mask.
 
+#include <string>
+
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
 
@@ -12,6 +14,7 @@ public:
     static constexpr double PLAYER_SIDE_SPEED = 400.0;
     static constexpr double LIFETIME = 4.0;
     static constexpr float RADIUS = 8.0f;
+    static constexpr double BURN_FPS = 24.0;
 
     Projectile();
 
@@ -29,7 +32,10 @@ public:
 
 private:
     void _on_body_entered(CollisionObject* body);
+    void _build_animation();
     AnimatedSprite* _sprite = nullptr;
+    std::string _frame_folder = "fireball_enemy";
+    bool _set_up = false;
 };
 
 }  // namespace eh::game

@@ -13,6 +13,7 @@ public:
     static constexpr double PICKUP_DELAY = 0.4;
     static constexpr double LIFETIME = 30.0;
     static constexpr Color WOOD_TINT{0.62f, 0.45f, 0.28f};
+    static constexpr float PICKUP_RADIUS = 12.0f;
 
     ResourcePickup();
 

@@ -5,6 +5,9 @@
 namespace eh::game::testing {
 namespace {
 
+// Far from the camp, so no tree stands in the way (they grow within 400 of the camp).
+constexpr Vec2 OPEN_GROUND{400, 1000};
+
 struct MoveCase {
     const char* name;
     std::vector<const char*> held;
@@ -16,6 +19,7 @@ class PlayerMovement : public PlayfieldTest, public ::testing::WithParamInterfac
 TEST_P(PlayerMovement, HeldActionsMoveAtMoveSpeed) {
     const MoveCase& c = GetParam();
     start();
+    player()->set_position(OPEN_GROUND);
     frames(1);
     Vec2 from = player()->position();
     for (const char* a : c.held) world.input().action_press(a);
@@ -37,11 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayfieldTest, KeysPressTheMoveActionsThroughTheEventPath) {
     start();
+    player()->set_position(OPEN_GROUND);
     frames(1);
     world.push_input(KeyEvent{Key::W, true, false});
     world.push_input(KeyEvent{Key::Right, true, false});
     frames(60);
-    EXPECT_NEAR(player()->position().distance_to({1200, 720}), 300.0f, 0.05f);
+    EXPECT_NEAR(player()->position().distance_to(OPEN_GROUND), 300.0f, 0.05f);
     world.push_input(KeyEvent{Key::W, false, false});
     world.push_input(KeyEvent{Key::Right, false, false});
     Vec2 stop = player()->position();

@@ -16,6 +16,12 @@ namespace eh::game::testing {
 
 constexpr double FRAME = 1.0 / 60.0;
 
+// Suites build the playfield without the real HUD unless they ask for it: most bring a recording
+// one, which must be the first member of "hud".
+inline std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud = false) {
+    return eh::game::make_playfield(data_dir, with_hud);
+}
+
 // Records what the playfield tells the status display.
 class RecordingHud : public Hud {
 public:
@@ -30,9 +36,17 @@ public:
         level_wave.push_back({level, wave, boss ? 1 : 0});
     }
     void _toggle_inventory() override { ++inventory_toggles; }
+    // Panel requests are only counted, so that the world keeps running as the test drives it.
+    void show_level_up_choice(int64_t) override { ++level_up_requests; }
+    bool show_death_options() override {
+        ++death_requests;
+        return false;
+    }
+    void show_game_over() override { ++game_over_requests; }
 
     std::vector<std::vector<int64_t>> stats, progression, resources, level_wave;
     int inventory_toggles = 0;
+    int level_up_requests = 0, death_requests = 0, game_over_requests = 0;
 };
 
 class PlayfieldTest : public ::testing::Test {
@@ -53,7 +67,7 @@ protected:
 
     // Builds the composed playfield, optionally with a recording HUD in it.
     Main* start(bool with_hud = false) {
-        auto main = make_playfield(data_dir);
+        auto main = make_playfield(data_dir, false);
         if (with_hud) hud = main->add(std::make_unique<RecordingHud>());
         return static_cast<Main*>(world.set_root(std::move(main)));
     }

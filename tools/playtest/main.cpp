@@ -11,6 +11,8 @@
 #include "dump.h"
 #include "engine/random.h"
 #include "game/camp.h"
+#include "game/enemy.h"
+#include "game/resource_pickup.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "platform/offscreen.h"
@@ -101,6 +103,26 @@ private:
         return std::nullopt;
     }
 
+    // Puts an enemy of the current level's strength, or a pickup, at a world position.
+    std::optional<std::string> _spawn(const std::string& kind, Vec2 pos) {
+        auto* main = _world.first<game::Main>("main");
+        if (!main) return "there is no playfield";
+        if (kind == "wood" || kind == "heal" || kind == "chest") {
+            auto pickup = std::make_unique<game::ResourcePickup>();
+            if (kind == "wood") pickup->setup("wood", game::WOOD_PER_TREE_MAX, game::ResourcePickup::WOOD_TINT);
+            if (kind == "heal") pickup->setup("heal", 0, colors::WHITE);
+            if (kind == "chest") pickup->setup("chest", game::BOSS_CHEST_WOOD, colors::WHITE);
+            pickup->set_position(pos);
+            main->add(std::move(pickup));
+            return std::nullopt;
+        }
+        auto enemy = std::make_unique<game::Enemy>();
+        enemy->setup(game::level_multiplier(main->_level), kind == "boss", kind == "ranged", kind == "rare");
+        enemy->set_position(pos);
+        main->add(std::move(enemy));
+        return std::nullopt;
+    }
+
     std::optional<std::string> _hurt(const std::vector<std::string>& a) {
         long long n = 0;
         playtest::parse_int(a[1], n);
@@ -182,6 +204,8 @@ private:
             return _grant(a);
         } else if (c.name == "hurt") {
             return _hurt(a);
+        } else if (c.name == "spawn") {
+            return _spawn(a[0], {num(1), num(2)});
         } else if (c.name == "god") {
             auto* player = _world.first<game::Player>("player");
             if (!player) return "there is no player";

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"hurt", 2, 2, "hurt player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
+        {"spawn", 3, 3, "spawn normal|ranged|rare|boss|wood|heal|chest X Y"},
     };
     return specs;
 }
@@ -92,6 +94,13 @@ std::optional<std::string> check_args(const Command& c) {
     if (c.name == "hurt") {
         if (c.args[0] != "player" && c.args[0] != "camp") return "hurt takes player or camp";
         if (!parse_int(c.args[1], i)) return "hurt needs a whole number";
+    }
+    if (c.name == "spawn") {
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss", "wood", "heal", "chest"};
+        if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
+            return "spawn takes normal, ranged, rare, boss, wood, heal or chest";
+        if (auto e = need_float(1)) return e;
+        if (auto e = need_float(2)) return e;
     }
     if (c.name == "god" || c.name == "bot") {
         if (c.args[0] != "on" && c.args[0] != "off") return c.name + " takes on or off";

@@ -6,6 +6,7 @@
 
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/camp.h"
 #include "game/enemy.h"
 #include "game/main.h"
 #include "game/player.h"
@@ -24,6 +25,9 @@ void BM_FrameUnderLoad(benchmark::State& state) {
     main->_stop_spawning = true;  // the enemies below are the whole load
     auto* player = world.first<Player>("player");
     player->god_mode = true;
+    // Neither side may end the fight: the camp holds and the character never falls.
+    auto* camp = world.first<Camp>("camp");
+    camp->max_health = camp->health = int64_t(1) << 40;
     MainWeapon bow;
     bow.kind = "bow";
     bow.name = "弓箭";
@@ -43,6 +47,7 @@ void BM_FrameUnderLoad(benchmark::State& state) {
     state.counters["enemies"] = double(world.group_count("enemies"));
     state.counters["trees"] = double(world.group_count("trees"));
     state.counters["nodes"] = double(main->children().size());
+    state.counters["paused"] = world.paused() ? 1 : 0;
 }
 BENCHMARK(BM_FrameUnderLoad)->Unit(benchmark::kMicrosecond);
 

@@ -137,8 +137,8 @@ void Hud::_build_frame() {
     _w.resources = status_label(root, "ResourceText", {STATUS_X, 62, 240, 24}, "金币 0  木材 0");
 
     _w.wave = status_label(root, "WaveText", {390, 8, 500, 32}, "", 24, ui_theme::TEXT, HAlign::Center);
-    _w.boss_label =
-        status_label(root, "BossLabel", {440, 42, 400, 24}, "Boss", STATUS_FONT, BOSS_TEXT_COLOR, HAlign::Center);
+    _w.boss_label = status_label(root, "BossLabel", {440, 42, 400, 24}, "Boss", STATUS_FONT, BOSS_TEXT_COLOR,
+                                 HAlign::Center);
     _w.boss_label->set_visible(false);
     auto boss_bar = std::make_unique<ProgressBar>();
     boss_bar->set_fill_color(BOSS_BAR_FILL);
@@ -149,18 +149,21 @@ void Hud::_build_frame() {
     _w.boss_bar->set_visible(false);
 
     auto column = [](int i) { return Rect({COLUMN_X, MARGIN + COLUMN_STEP * float(i)}, COLUMN_BUTTON); };
-    _w.main_weapon = frame_button(root, "MainWeaponButton", column(0), "主武器", [this] { _open_skill_link_panel(); });
+    _w.main_weapon =
+        frame_button(root, "MainWeaponButton", column(0), "主武器", [this] { _open_skill_link_panel(); });
     _w.inventory = frame_button(root, "InventoryButton", column(1), "背包", [this] { _toggle_inventory(); });
     _w.build = frame_button(root, "BuildButton", column(2), "建造", [this] { _open_build_panel(); });
-    _w.return_camp = frame_button(root, "ReturnButton", column(2), "回营地", [this] { _on_return_pressed(); });
+    _w.return_camp =
+        frame_button(root, "ReturnButton", column(2), "回营地", [this] { _on_return_pressed(); });
     _w.return_camp->set_visible(false);
     _w.decorate = frame_button(root, "DecorateButton", column(3), "装饰", [this] { _on_decorate_pressed(); });
     // Below the column rather than on the main-weapon button, so both stay reachable.
     _w.talent = frame_button(root, "TalentButton", column(4), "天赋(0)", [this] { _toggle_talent_panel(); });
 
     auto centre = [](int i) {
-        return Rect({(World::SCREEN_SIZE.x - CENTRE_BUTTON.x) * 0.5f, CENTRE_STACK_TOP + COLUMN_STEP * float(i)},
-                    CENTRE_BUTTON);
+        return Rect(
+            {(World::SCREEN_SIZE.x - CENTRE_BUTTON.x) * 0.5f, CENTRE_STACK_TOP + COLUMN_STEP * float(i)},
+            CENTRE_BUTTON);
     };
     _w.merchant = frame_button(root, "MerchantButton", centre(0), "商人", [this] { _open_merchant_panel(); });
     _w.camp_button = frame_button(root, "CampButton", centre(1), "营地", [this] { _open_camp_panel(); });
@@ -173,14 +176,15 @@ void Hud::_build_frame() {
     exp_bar->set_range(0, 1);
     exp_bar->set_value(0);
     _w.exp_bar = add_at(root, std::move(exp_bar), EXP_BAR_RECT, "ExpBar");
-    _w.level = status_label(root, "LevelText", {EXP_BAR_RECT.position.x, EXP_BAR_RECT.position.y - 26, 500, 24},
-                            "", 16, ui_theme::TEXT, HAlign::Center);
+    _w.level =
+        status_label(root, "LevelText", {EXP_BAR_RECT.position.x, EXP_BAR_RECT.position.y - 26, 500, 24}, "",
+                     16, ui_theme::TEXT, HAlign::Center);
 
     auto orb = std::make_unique<HealthOrb>();
     orb->set_fill_color(ORB_FILL_COLOR);
     orb->set_fill_level(1.0f);
-    _w.orb = add_at(root, std::move(orb), {World::SCREEN_SIZE - ORB_SIZE - Vec2{ORB_MARGIN, ORB_MARGIN}, ORB_SIZE},
-                    "HealthOrb");
+    _w.orb = add_at(root, std::move(orb),
+                    {World::SCREEN_SIZE - ORB_SIZE - Vec2{ORB_MARGIN, ORB_MARGIN}, ORB_SIZE}, "HealthOrb");
     auto health = std::make_unique<Label>("", 15, colors::WHITE);
     health->set_outline(2, Color(0.1f, 0.02f, 0.02f, 0.95f));
     health->set_horizontal_alignment(HAlign::Center);
@@ -190,7 +194,7 @@ void Hud::_build_frame() {
 
     // Last, so notices draw over the other widgets (the panels' overlay still covers them).
     auto notices = std::make_unique<NoticeList>();
-    notices->set_position({720, 100});
+    notices->set_position({820, 96});
     _w.notices = root->add(std::move(notices));
 }
 
@@ -215,7 +219,8 @@ void Hud::update_resources(int64_t gold, int64_t wood) {
 }
 
 void Hud::update_level_wave(int64_t level, int64_t wave, bool is_boss) {
-    _w.wave->set_text(is_boss ? fmt("第 %lld 关 - Boss", level) : fmt("第 %lld 关 - 第 %lld 波", level, wave));
+    _w.wave->set_text(is_boss ? fmt("第 %lld 关 - Boss", level)
+                              : fmt("第 %lld 关 - 第 %lld 波", level, wave));
 }
 
 void Hud::show_free_wave(int64_t n) {
@@ -273,7 +278,8 @@ Player* Hud::player() const {
 void Hud::_process(double delta) {
     UILayer::_process(delta);
     // Tab opens the talents while the world runs; an open panel is closed with its own button.
-    if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent")) _toggle_talent_panel();
+    if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent"))
+        _toggle_talent_panel();
     _refresh();
 }
 
@@ -292,7 +298,8 @@ void Hud::_refresh() {
     Main* main = w->first<Main>("main");
     if (main) {
         _w.spawn_switch->set_visible(main->is_free_mode());
-        if (main->is_free_mode()) _w.spawn_switch->set_text(main->is_spawn_switch() ? "出怪：开" : "出怪：关");
+        if (main->is_free_mode())
+            _w.spawn_switch->set_text(main->is_spawn_switch() ? "出怪：开" : "出怪：关");
     }
 
     _w.camp_button->set_visible(_near("camp", CAMP_BUTTON_RANGE));
@@ -308,7 +315,8 @@ void Hud::_refresh_main(Main& main) {
     OtherBoss ob = other_boss(main);
     if (ob.offered) {
         Player* p = player();
-        if (ob.boss && p && p->global_position().distance_to(ob.boss->global_position()) < OTHER_BOSS_BAR_RANGE) {
+        if (ob.boss && p &&
+            p->global_position().distance_to(ob.boss->global_position()) < OTHER_BOSS_BAR_RANGE) {
             _w.boss_bar->set_range(0, ob.max_health);
             _w.boss_bar->set_value(ob.health);
             _w.boss_label->set_text("异界 Boss");
@@ -356,7 +364,8 @@ std::unique_ptr<ColorRect> Hud::_make_fullscreen_overlay() const {
     return overlay;
 }
 
-std::unique_ptr<Control> Hud::_make_modal_container(std::string name, std::unique_ptr<Control> content) const {
+std::unique_ptr<Control> Hud::_make_modal_container(std::string name,
+                                                    std::unique_ptr<Control> content) const {
     auto container = std::make_unique<Control>(std::move(name));
     container->anchor_full_rect();
     container->set_mouse_filter(MouseFilter::Ignore);

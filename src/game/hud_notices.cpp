@@ -55,8 +55,7 @@ void Hud::_push_notice(std::unique_ptr<Control> box) {
     }
     // The fade is the notice's child: a notice pushed out takes its fade along.
     Fade::start(
-        notice, 0.0,
-        {{1.0, NOTICE_FADE_IN}, {1.0, NOTICE_HOLD}, {0.0, NOTICE_FADE_OUT}},
+        notice, 0.0, {{1.0, NOTICE_FADE_IN}, {1.0, NOTICE_HOLD}, {0.0, NOTICE_FADE_OUT}},
         [notice](double a) { notice->set_alpha(float(a)); }, [notice] { notice->queue_free(); });
 }
 
@@ -68,7 +67,8 @@ void Hud::show_pickup_toast(const std::string& text, std::optional<Color> color)
 
 void Hud::show_item_pickup(const EquipmentItem& item, bool recycled) {
     std::vector<std::unique_ptr<Label>> lines;
-    for (const NoticeLine& l : item_notice(item, recycled)) lines.push_back(notice_line(l.text, l.color, int(l.font_size)));
+    for (const NoticeLine& l : item_notice(item, recycled))
+        lines.push_back(notice_line(l.text, l.color, int(l.font_size)));
     if (lines.empty()) return;
     _push_notice(notice_box(std::move(lines)));
 }

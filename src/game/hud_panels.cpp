@@ -65,7 +65,8 @@ void Hud::_on_buff_chosen(const Buff& buff) {
 // ---------------------------------------------------------------- talents
 
 void Hud::_toggle_talent_panel() {
-    _toggle_modal(_talent_panel, [this] { _open_modal(_talent_panel, [this] { return _build_talent_panel(); }); });
+    _toggle_modal(_talent_panel,
+                  [this] { _open_modal(_talent_panel, [this] { return _build_talent_panel(); }); });
 }
 
 std::unique_ptr<Control> Hud::_build_talent_panel() {

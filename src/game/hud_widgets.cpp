@@ -79,7 +79,9 @@ void HealthOrb::_draw(Canvas& canvas) {
         float depth = std::max(1.0f, c.y + inner - surface_mid.y);
         Color top = scaled(_fill_color, 1.2f);
         Color bottom = scaled(_fill_color, 0.5f);
-        auto shade = [&](Vec2 p) { return top.lerp(bottom, std::clamp((p.y - surface_mid.y) / depth, 0.0f, 1.0f)); };
+        auto shade = [&](Vec2 p) {
+            return top.lerp(bottom, std::clamp((p.y - surface_mid.y) / depth, 0.0f, 1.0f));
+        };
         std::vector<Vec2> tris;
         std::vector<Color> cols;
         tris.reserve(arc.size() * 3);
@@ -91,13 +93,15 @@ void HealthOrb::_draw(Canvas& canvas) {
             }
         }
         canvas.draw_triangles(tris, cols);
-        if (_fill_level < 1.0f) canvas.draw_line(arc.front(), arc.back(), scaled(_fill_color, 1.6f).with_alpha(0.9f), 1.5f);
+        if (_fill_level < 1.0f)
+            canvas.draw_line(arc.front(), arc.back(), scaled(_fill_color, 1.6f).with_alpha(0.9f), 1.5f);
     }
 
     // Glass: a shaded inner edge, a soft reflection at the upper left and a small bright glint.
     canvas.draw_circle_outline(c, inner - 1.0f, ORB_INNER_SHADE, 2.0f, SEGMENTS);
-    canvas.draw_polygon(ellipse(c + Vec2{-inner * 0.28f, -inner * 0.48f}, {inner * 0.42f, inner * 0.2f}, -0.45f, 24),
-                        Color(1.0f, 1.0f, 1.0f, 0.22f));
+    canvas.draw_polygon(
+        ellipse(c + Vec2{-inner * 0.28f, -inner * 0.48f}, {inner * 0.42f, inner * 0.2f}, -0.45f, 24),
+        Color(1.0f, 1.0f, 1.0f, 0.22f));
     canvas.draw_circle(c + Vec2{-inner * 0.5f, -inner * 0.22f}, std::max(1.5f, inner * 0.07f),
                        Color(1.0f, 1.0f, 1.0f, 0.55f), 12);
     canvas.draw_circle_outline(c, outer - 0.75f, ORB_RIM_EDGE, 1.5f, SEGMENTS);

@@ -2,11 +2,22 @@
 
 #include "combat_fixture.h"
 #include "game/club_throw.h"
+#include "game/enemy.h"
 #include "game/main_arrow.h"
 #include "game/player.h"
+#include "game/tree.h"
 
 namespace eh::game::testing {
 namespace {
+
+// Failing cases print by name rather than as raw bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 MainWeapon weapon(std::string kind, std::vector<std::string> bases) {
     MainWeapon w;
@@ -454,6 +465,31 @@ TEST_F(CombatTest, OrderedNearestTargetTakesTheLaterOfTwoEquallyNearMembers) {
     StrikeTarget* later = place("enemies", {-100, 0});
     EXPECT_EQ(player()->_ordered_nearest_target({"enemies", "trees"}, 100), later);
     EXPECT_EQ(player()->_ordered_nearest_target({"enemies", "trees"}, 99.5), nullptr);
+}
+
+// ---------------------------------------------------------------- with the real enemy and tree
+
+TEST_F(CombatTest, TheClubFellsANearbyTreeInFiveStrikes) {
+    start_quiet();
+    auto* tree = main_node()->add(std::make_unique<Tree>());
+    tree->set_position(player()->position() + Vec2{40, 0});
+    frames(1 + 3 * 24);
+    EXPECT_EQ(tree->health, TREE_HEALTH - 4);
+    frames(24);
+    EXPECT_TRUE(world.group("trees").empty());
+    EXPECT_EQ(damage_hud->numbers.size(), size_t(TREE_HEALTH));
+}
+
+TEST_F(CombatTest, AMeleeStrikePushesARealEnemyAway) {
+    start_quiet();
+    auto enemy = std::make_unique<Enemy>();
+    enemy->setup(1.0, false);
+    enemy->set_position(player()->position() + Vec2{0, 40});
+    Enemy* e = main_node()->add(std::move(enemy));
+    frames(1);
+    EXPECT_EQ(e->health, Enemy::BASE_HEALTH - 1);
+    EXPECT_GT(e->_knockback.y, 0.0f);
+    EXPECT_EQ(e->_knockback.x, 0.0f);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST_F(HudTest, JoinsThePlayfieldAndShowsTheStartOfARun) {
                                                 w().decorate, w().talent, w().orb, w().exp_bar})
         EXPECT_TRUE(shown->is_visible_in_tree()) << shown->name();
     // The player starts 220 below the camp: too far for its button, as for the merchant's.
-    for (Control* hidden : std::vector<Control*>{w().spawn_switch, w().boss_label, w().boss_bar, w().return_camp,
-                                                 w().merchant, w().camp_button, w().portal})
+    for (Control* hidden : std::vector<Control*>{w().spawn_switch, w().boss_label, w().boss_bar,
+                                                 w().return_camp, w().merchant, w().camp_button, w().portal})
         EXPECT_FALSE(hidden->is_visible_in_tree()) << hidden->name();
     EXPECT_EQ(w().spawn_switch->text(), "出怪：关");
     EXPECT_EQ(w().decorate->text(), "装饰");
@@ -51,18 +51,22 @@ TEST_F(HudTest, VisibleWidgetsDoNotOverlapOnTheScreen) {
     // Everything the frame can show at once, the boss bar and the free-mode switch included.
     main_node()->_free_mode = true;
     real->show_boss_bar(5, 10);
+    // The longest notice of the game, at the top of the list.
+    real->show_pickup_toast("买到 弓箭，去背包点它装备为主武器");
     frames(1);
     real->layout();
-    std::vector<Control*> shown{w().settings, w().spawn_switch, w().attack,   w().camp,        w().resources,
-                                w().wave,     w().boss_label,   w().boss_bar, w().main_weapon, w().inventory,
-                                w().build,    w().decorate,     w().talent,   w().merchant,    w().camp_button,
-                                w().portal,   w().exp_bar,      w().level,    w().orb};
+    std::vector<Control*> shown{w().settings,    w().spawn_switch, w().attack,      w().camp,
+                                w().resources,   w().wave,         w().boss_label,  w().boss_bar,
+                                w().main_weapon, w().inventory,    w().build,       w().decorate,
+                                w().talent,      w().merchant,     w().camp_button, w().portal,
+                                w().exp_bar,     w().level,        w().orb,         w().notices};
     for (size_t i = 0; i < shown.size(); ++i) {
         Rect a = shown[i]->global_rect();
         EXPECT_TRUE(Rect(0, 0, 1280, 720).contains(a.position) && Rect(0, 0, 1281, 721).contains(a.end()))
             << shown[i]->name();
         for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(a.intersects(shown[j]->global_rect())) << shown[i]->name() << " / " << shown[j]->name();
+            EXPECT_FALSE(a.intersects(shown[j]->global_rect()))
+                << shown[i]->name() << " / " << shown[j]->name();
     }
 }
 
@@ -86,14 +90,12 @@ TEST_P(HudStats, OrbFillsToTheShareOfHealthAndTheTextKeepsTheSign) {
     EXPECT_EQ(w().attack->text(), "攻击力 7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HudStats,
-                         ::testing::Values(StatsCase{"full", 10, 10, 1.0f, "10/10"},
-                                           StatsCase{"half", 5, 10, 0.5f, "5/10"},
-                                           StatsCase{"third", 1, 3, 1.0f / 3.0f, "1/3"},
-                                           StatsCase{"zero", 0, 10, 0.0f, "0/10"},
-                                           StatsCase{"negative", -2, 10, 0.0f, "-2/10"},
-                                           StatsCase{"over", 15, 10, 1.0f, "15/10"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, HudStats,
+    ::testing::Values(StatsCase{"full", 10, 10, 1.0f, "10/10"}, StatsCase{"half", 5, 10, 0.5f, "5/10"},
+                      StatsCase{"third", 1, 3, 1.0f / 3.0f, "1/3"}, StatsCase{"zero", 0, 10, 0.0f, "0/10"},
+                      StatsCase{"negative", -2, 10, 0.0f, "-2/10"}, StatsCase{"over", 15, 10, 1.0f, "15/10"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, ProgressionResourcesWavesAndCampTexts) {
     start_hud();
@@ -345,11 +347,11 @@ TEST_F(HudTest, TheOverlaySwallowsPressesMeantForTheHudAndTheWorld) {
     Control* top = real->modal_layer()->control_at({20, 700});
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->name(), "Overlay");
-    for (const InputEvent& ev : std::vector<InputEvent>{MouseButtonEvent{MouseButton::Left, true, {20, 700}},
-                                                        MouseButtonEvent{MouseButton::Left, false, {20, 700}},
-                                                        MouseMotionEvent{{30, 690}, {10, -10}, false},
-                                                        TouchEvent{0, true, {40, 680}},
-                                                        TouchEvent{0, false, {40, 680}}})
+    for (const InputEvent& ev :
+         std::vector<InputEvent>{MouseButtonEvent{MouseButton::Left, true, {20, 700}},
+                                 MouseButtonEvent{MouseButton::Left, false, {20, 700}},
+                                 MouseMotionEvent{{30, 690}, {10, -10}, false},
+                                 TouchEvent{0, true, {40, 680}}, TouchEvent{0, false, {40, 680}}})
         EXPECT_TRUE(real->modal_layer()->dispatch_input(ev));
 }
 
@@ -381,7 +383,8 @@ TEST_F(HudTest, ToggleLeavesAnotherOpenPanelAlone) {
 TEST_F(HudTest, SwitchGoesStraightToTheNextPanel) {
     start_hud();
     real->_toggle_talent_panel();
-    real->_switch_modal(real->_talent_panel, real->_death_panel, [this] { return real->_build_death_panel(); });
+    real->_switch_modal(real->_talent_panel, real->_death_panel,
+                        [this] { return real->_build_death_panel(); });
     EXPECT_EQ(real->_talent_panel, nullptr);
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);

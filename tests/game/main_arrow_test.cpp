@@ -5,6 +5,15 @@
 namespace eh::game::testing {
 namespace {
 
+// Failing cases print by name rather than as raw bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Far from the player, so nothing here is in its reach.
 constexpr Vec2 LANE{300, 300};
 

@@ -1,5 +1,7 @@
 #include "dump.h"
 
+#include "dump_hud.h"
+
 #include "game/camp.h"
 #include "game/club_throw.h"
 #include "game/enemy.h"
@@ -168,6 +170,7 @@ json dump_world(const World& world) {
     out["enemies"] = dump_enemies(world);
     out["trees"] = dump_trees(world);
     out["objects"] = main ? dump_objects(*main) : json(nullptr);
+    out["hud"] = dump_hud(world);
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))
             out["merchant"] = {{"pos", point(m2->global_position())}};

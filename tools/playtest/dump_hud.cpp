@@ -1,0 +1,111 @@
+#include "dump_hud.h"
+
+#include "engine/ui.h"
+#include "engine/ui_testing.h"
+#include "game/hud.h"
+#include "game/hud_widgets.h"
+
+namespace eh::playtest {
+
+using nlohmann::json;
+using namespace eh::game;
+
+namespace {
+
+json rect_of(const Control* c) {
+    Rect r = c->global_rect();
+    return json::array({r.position.x, r.position.y, r.size.x, r.size.y});
+}
+
+json color_of(Color c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+
+json button_of(const Button* b) {
+    return {{"text", b->text()}, {"name", b->name()}, {"enabled", !b->disabled()}, {"rect", rect_of(b)}};
+}
+
+// The first label named "Title" under a panel, depth first.
+const Label* title_of(const Node* n) {
+    if (auto* l = dynamic_cast<const Label*>(n); l && l->name() == "Title") return l;
+    for (auto& c : n->children())
+        if (const Label* found = title_of(c.get())) return found;
+    return nullptr;
+}
+
+json visible_buttons(Node* root) {
+    json out = json::array();
+    for (Button* b : find_buttons(root))
+        if (b->is_visible_in_tree()) out.push_back(button_of(b));
+    return out;
+}
+
+json dialog_of(Control* panel) {
+    if (!panel) return nullptr;
+    const Label* title = title_of(panel);
+    return {{"name", panel->name()},
+            {"title", title ? json(title->text()) : json(nullptr)},
+            {"buttons", visible_buttons(panel)}};
+}
+
+void collect_labels(const Node* n, json& out) {
+    if (auto* l = dynamic_cast<const Label*>(n))
+        out.push_back({{"text", l->text()}, {"color", color_of(l->color())}, {"size", l->font_size()}});
+    for (auto& c : n->children()) collect_labels(c.get(), out);
+}
+
+json notices_of(const NoticeList* list) {
+    json out = json::array();
+    for (Control* n : list->notices()) {
+        json lines = json::array();
+        collect_labels(n, lines);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\n" : "") + lines[i]["text"].get<std::string>();
+        out.push_back({{"text", text},
+                       {"color", lines.empty() ? json(nullptr) : lines[0]["color"]},
+                       {"alpha", n->alpha()},
+                       {"lines", lines},
+                       {"rect", rect_of(n)}});
+    }
+    return out;
+}
+
+json shown_text(const Label* l) {
+    return l->is_visible_in_tree() ? json(l->text()) : json(nullptr);
+}
+
+}  // namespace
+
+json dump_hud(const World& world) {
+    auto* hud = world.first<Hud>("hud");
+    if (!hud) return nullptr;
+    // Rects are only brought up to date by input and drawing; a dump may come between frames.
+    hud->layout();
+    hud->modal_layer()->layout();
+    const HudWidgets& w = hud->widgets();
+    json bar = nullptr;
+    if (w.boss_bar->is_visible_in_tree())
+        bar = {
+            {"value", w.boss_bar->value()}, {"max", w.boss_bar->max_value()}, {"rect", rect_of(w.boss_bar)}};
+    return {
+        {"modal_open", hud->_modal_open},
+        {"panel", dialog_of(hud->open_panel())},
+        {"detail", dialog_of(hud->_detail_panel)},
+        {"buttons", visible_buttons(hud)},
+        {"texts",
+         {{"attack", w.attack->text()},
+          {"camp", w.camp->text()},
+          {"resources", w.resources->text()},
+          {"wave", w.wave->text()},
+          {"level", w.level->text()},
+          {"health", w.health->text()},
+          {"boss_label", shown_text(w.boss_label)}}},
+        {"boss_bar", bar},
+        {"orb_fill", w.orb->fill_level()},
+        {"exp", {{"value", w.exp_bar->value()}, {"max", w.exp_bar->max_value()}}},
+        {"notices", notices_of(w.notices)},
+    };
+}
+
+}  // namespace eh::playtest

@@ -55,7 +55,7 @@ void MainArrow::_physics_process(double delta) {
 
 void MainArrow::_on_body_entered(CollisionObject* body) {
     // Several bodies can enter in one step; once stopped the arrow is gone for all of them.
-    if (_spent) return;
+    if (_spent || (spared_body && body->body_id() == spared_body)) return;
     bool enemy = body->is_in_group("enemies");
     if (!enemy && !body->is_in_group("trees")) return;
     auto* target = dynamic_cast<Damageable*>(body);
@@ -68,7 +68,7 @@ void MainArrow::_on_body_entered(CollisionObject* body) {
     }
     _spent = true;
     if (explode_radius > 0) _explode(body);
-    if (split_count > 0) _split();
+    if (split_count > 0) _split(body);
     queue_free();
 }
 
@@ -92,7 +92,7 @@ void MainArrow::_explode(Node* hit) {
     }
 }
 
-void MainArrow::_split() {
+void MainArrow::_split(CollisionObject* hit) {
     Node* playfield = parent();
     if (!playfield) return;
     int64_t child_damage = split_damage(damage);
@@ -101,6 +101,7 @@ void MainArrow::_split() {
         Vec2 dir = Vec2{1, 0}.rotated(deg_to_rad(360.0f * float(i) / float(split_count)));
         auto child = std::make_unique<MainArrow>();
         child->setup(at, dir, child_damage);
+        child->spared_body = hit->body_id();
         // Inside a physics report: the playfield takes new bodies at the end of the frame.
         playfield->add_child_deferred(std::move(child));
     }

@@ -29,6 +29,9 @@ public:
     double explode_radius = 0.0;
     int64_t split_count = 0;
     int64_t pierce_left = 0;
+    // The body the parent of a split arrow struck: its children fan out past it instead of
+    // all landing in it again on their first step.
+    BodyId spared_body = 0;
 
     // Called right after the arrow is added to the playfield.
     void setup(Vec2 pos, Vec2 dir, int64_t dmg, double explode_radius = 0.0, int64_t split_count = 0,
@@ -41,7 +44,7 @@ public:
 private:
     void _on_body_entered(CollisionObject* body);
     void _explode(Node* hit);
-    void _split();
+    void _split(CollisionObject* hit);
     void _show_blast();
     Sprite* _sprite = nullptr;
     bool _spent = false;

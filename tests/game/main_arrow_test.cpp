@@ -224,6 +224,20 @@ INSTANTIATE_TEST_SUITE_P(Damage, ArrowSplit,
                          ::testing::Values(SplitCase{1, 4, 1}, SplitCase{3, 4, 2}, SplitCase{5, 4, 3},
                                            SplitCase{8, 3, 4}));
 
+TEST_F(ArrowTest, SplitChildrenSpareTheBodyTheParentStruckAndHitWhatLiesAround) {
+    start_quiet();
+    StrikeTarget* struck = place_at("enemies", LANE);
+    StrikeTarget* right = place_at("enemies", LANE + Vec2{120, 0});
+    StrikeTarget* below = place_at("enemies", LANE + Vec2{0, 120});
+    MainArrow* parent = shoot(LANE, {1, 0}, 4, 0, 4, 0);
+    parent->speed = 0;
+    frames(30);
+    EXPECT_EQ(struck->hits.size(), 1u);  // the parent's hit only
+    ASSERT_EQ(right->hits.size(), 1u);
+    EXPECT_EQ(right->hits[0].amount, 2.0);
+    EXPECT_EQ(below->hits.size(), 1u);
+}
+
 TEST_F(ArrowTest, IgnoresWhatIsNeitherAStrikeableEnemyNorTree) {
     start_quiet();
     StrikeTarget* outsider = place_at("", LANE + Vec2{100, 0});

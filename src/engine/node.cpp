@@ -191,17 +191,20 @@ int Node2D::effective_z() const {
     return z;
 }
 
+namespace {
+// Bodies below follow their parent; walks the subtree without allocating (this runs for every
+// move of every body).
+void notify_descendants(Node* n) {
+    for (auto& c : n->children()) {
+        if (auto* c2 = dynamic_cast<Node2D*>(c.get())) c2->_parent_transform_changed();
+        notify_descendants(c.get());
+    }
+}
+}  // namespace
+
 void Node2D::_notify_transform() {
     _transform_changed();
-    // Bodies below follow their parent.
-    std::vector<Node*> stack;
-    for (auto& c : children()) stack.push_back(c.get());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (auto* n2 = dynamic_cast<Node2D*>(n)) n2->_transform_changed();
-        for (auto& c : n->children()) stack.push_back(c.get());
-    }
+    notify_descendants(this);
 }
 
 }  // namespace eh

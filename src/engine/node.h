@@ -154,6 +154,9 @@ public:
     // Draws in local coordinates; the world sets the canvas transform and modulate first.
     virtual void _draw(Canvas& canvas) { (void)canvas; }
 
+    // Engine use: an ancestor moved.
+    void _parent_transform_changed() { _transform_changed(); }
+
 protected:
     // Called when this node's or an ancestor's transform changes.
     virtual void _transform_changed() {}

@@ -125,8 +125,9 @@ void World::_queue_free(Node* n) {
 }
 
 namespace {
-// Nodes that left the world while an update pass runs; the pass skips them.
-thread_local std::unordered_set<Node*>* g_exited_during_pass = nullptr;
+// Nodes that left the world while an update pass runs; the pass skips them. Exits within one
+// pass are few, so a plain list serves.
+thread_local std::vector<Node*>* g_exited_during_pass = nullptr;
 }  // namespace
 
 void World::_node_entered(Node*) {
@@ -135,7 +136,7 @@ void World::_node_entered(Node*) {
 
 void World::_node_exited(Node* n) {
     _order_dirty = true;
-    if (g_exited_during_pass) g_exited_during_pass->insert(n);
+    if (g_exited_during_pass) g_exited_during_pass->push_back(n);
     if (_camera == n) _camera = nullptr;
     auto& q = _free_queue;
     q.erase(std::remove(q.begin(), q.end(), n), q.end());
@@ -157,25 +158,28 @@ void World::_rebuild_order() {
     _order_dirty = false;
 }
 
-namespace {
 template <class Fn>
-void run_pass(std::vector<Node*>& order, Fn&& fn) {
-    std::unordered_set<Node*> exited;
+void World::_run_pass(const std::vector<Node*>& nodes, Fn&& fn) {
+    std::vector<Node*> exited;
     auto* prev = g_exited_during_pass;
     g_exited_during_pass = &exited;
-    // The snapshot keeps additions made during the pass for the next one.
-    std::vector<Node*> snapshot = order;
+    // Iterates a copy: additions made during the pass wait for the next one, and a restart
+    // inside it cannot pull the list away. The outermost pass reuses one buffer.
+    std::vector<Node*> local;
+    std::vector<Node*>& snapshot = _pass_depth == 0 ? _pass_buffer : local;
+    ++_pass_depth;
+    snapshot.assign(nodes.begin(), nodes.end());
     for (Node* n : snapshot) {
-        if (!exited.empty() && exited.count(n)) continue;
+        if (!exited.empty() && std::find(exited.begin(), exited.end(), n) != exited.end()) continue;
         fn(n);
     }
+    --_pass_depth;
     g_exited_during_pass = prev;
 }
-}  // namespace
 
 void World::_physics_tick() {
     _rebuild_order();
-    run_pass(_order, [](Node* n) {
+    _run_pass(_order, [](Node* n) {
         if (n->can_process()) n->_physics_process(PHYSICS_DT);
     });
     ++_physics_frame;
@@ -206,7 +210,7 @@ void World::step(double delta) {
     if (_accumulator < 0) _accumulator = 0;
 
     _rebuild_order();
-    run_pass(_order, [delta](Node* n) {
+    _run_pass(_order, [delta](Node* n) {
         if (n->can_process()) n->_process(delta);
     });
     _time += delta;
@@ -253,7 +257,7 @@ void World::push_input(const InputEvent& ev) {
     std::vector<Node*> listeners;
     for (Node* n : _order)
         if (n->wants_touch_input()) listeners.push_back(n);
-    run_pass(listeners, [&](Node* n) {
+    _run_pass(listeners, [&](Node* n) {
         if (n->can_process()) n->_touch_input(ev);
     });
 

@@ -131,10 +131,14 @@ private:
     void _rebuild_order();
     void _physics_tick();
     void _end_of_frame();
+    template <class Fn>
+    void _run_pass(const std::vector<Node*>& nodes, Fn&& fn);
 
     std::unique_ptr<Node> _root;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
     std::vector<Node*> _order;  // pre-order snapshot for updates
+    std::vector<Node*> _pass_buffer;
+    int _pass_depth = 0;
     bool _order_dirty = true;
     std::vector<Node*> _free_queue;
     std::vector<std::function<void()>> _deferred;

@@ -26,13 +26,6 @@ public:
     std::vector<uint64_t> hit_frames;
 };
 
-class TargetCamp : public Camp {
-public:
-    using Camp::take_damage;
-    void take_damage(double amount, Vec2) override { hits.push_back(amount); }
-    std::vector<double> hits;
-};
-
 class BossBarHud : public RecordingHud {
 public:
     struct Call {
@@ -83,7 +76,7 @@ protected:
         world.assets().set_root(EH_TEST_ASSET_DIR);
         auto main = std::make_unique<ArenaMain>();
         if (with_camp) {
-            auto c = std::make_unique<TargetCamp>();
+            auto c = std::make_unique<HitRecordingCamp>();
             c->set_position(Main::CAMP_START);
             target_camp = main->add(std::move(c));
         }
@@ -108,7 +101,7 @@ protected:
 
     ArenaMain* field = nullptr;
     TargetPlayer* target = nullptr;
-    TargetCamp* target_camp = nullptr;
+    HitRecordingCamp* target_camp = nullptr;
     BossBarHud* bars = nullptr;
 };
 

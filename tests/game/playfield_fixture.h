@@ -49,6 +49,14 @@ public:
     int level_up_requests = 0, death_requests = 0, game_over_requests = 0;
 };
 
+// A camp that only records the hits it takes.
+class HitRecordingCamp : public Camp {
+public:
+    using Camp::take_damage;
+    void take_damage(double amount, Vec2) override { hits.push_back(amount); }
+    std::vector<double> hits;
+};
+
 class PlayfieldTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -24,20 +24,13 @@ public:
     std::vector<double> hits;
 };
 
-class CountingCamp : public Camp {
-public:
-    using Camp::take_damage;
-    void take_damage(double amount, Vec2) override { hits.push_back(amount); }
-    std::vector<double> hits;
-};
-
 class ProjectileTest : public PlayfieldTest {
 protected:
     void field_with(Vec2 player_at, bool with_camp = false) {
         world.assets().set_root(EH_TEST_ASSET_DIR);
         auto root = std::make_unique<Node2D>("Main");
         if (with_camp) {
-            auto c = std::make_unique<CountingCamp>();
+            auto c = std::make_unique<HitRecordingCamp>();
             c->set_position(Main::CAMP_START);
             camp_body = root->add(std::move(c));
         }
@@ -60,7 +53,7 @@ protected:
 
     Node2D* field = nullptr;
     StillPlayer* target = nullptr;
-    CountingCamp* camp_body = nullptr;
+    HitRecordingCamp* camp_body = nullptr;
 };
 
 struct SideCase {

@@ -137,7 +137,9 @@ void Image::shade_polygon(const std::vector<Vec>& pts, const Ramp& ramp) {
                 set(x, y, pick_tone(ramp, (x + 0.5f - cx) / hx, (y + 0.5f - cy) / hy));
 }
 
-void Image::stroke(Vec a, Vec b, float width, Color c) {
+// Every pixel whose centre lies within width / 2 of the segment.
+template <class Plot>
+static void for_stroke_pixels(Vec a, Vec b, float width, Plot&& plot) {
     float r = width * 0.5f;
     int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - r)),
         x1 = static_cast<int>(std::ceil(std::max(a.x, b.x) + r));
@@ -145,18 +147,15 @@ void Image::stroke(Vec a, Vec b, float width, Color c) {
         y1 = static_cast<int>(std::ceil(std::max(a.y, b.y) + r));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (segment_distance(x + 0.5f, y + 0.5f, a, b) <= r) set(x, y, c);
+            if (segment_distance(x + 0.5f, y + 0.5f, a, b) <= r) plot(x, y);
+}
+
+void Image::stroke(Vec a, Vec b, float width, Color c) {
+    for_stroke_pixels(a, b, width, [&](int x, int y) { set(x, y, c); });
 }
 
 void Image::blend_stroke(Vec a, Vec b, float width, Color c) {
-    float r = width * 0.5f;
-    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - r)),
-        x1 = static_cast<int>(std::ceil(std::max(a.x, b.x) + r));
-    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) - r)),
-        y1 = static_cast<int>(std::ceil(std::max(a.y, b.y) + r));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (segment_distance(x + 0.5f, y + 0.5f, a, b) <= r) blend(x, y, c);
+    for_stroke_pixels(a, b, width, [&](int x, int y) { blend(x, y, c); });
 }
 
 void Image::outline(Color c) {

@@ -10,6 +10,7 @@
 #include "game/hud_widgets.h"
 #include "game/main.h"
 #include "game/player.h"
+#include "game/text_format.h"
 
 namespace eh::game {
 
@@ -30,22 +31,6 @@ constexpr Color BOSS_BAR_FILL{0.82f, 0.18f, 0.16f};
 constexpr Color STATUS_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr int STATUS_FONT = 18;
 
-std::string fmt(const char* pattern, long long a) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-std::string fmt(const char* pattern, long long a, long long b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-std::string fmt(const char* pattern, long long a, long long b, long long c) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b, c);
-    return buf;
-}
-
 template <class T>
 T* add_at(Control* parent, std::unique_ptr<T> c, Rect r, const char* name) {
     c->set_name(name);
@@ -65,41 +50,6 @@ Button* frame_button(Control* parent, const char* name, Rect r, std::string text
     auto b = std::make_unique<Button>(std::move(text));
     b->on_pressed = std::move(fn);
     return add_at(parent, std::move(b), r, name);
-}
-
-// Main grows these queries with the trip and decorate units; until it offers one, the refresh
-// leaves the widgets that follow it alone.
-struct OtherBoss {
-    bool offered = false;
-    Node2D* boss = nullptr;
-    double health = 0, max_health = 0;
-};
-
-template <class M>
-OtherBoss other_boss(M& m) {
-    OtherBoss out;
-    if constexpr (requires { m.get_other_boss(); }) {
-        out.offered = true;
-        if (auto* b = m.get_other_boss()) {
-            out.boss = b;
-            out.health = double(b->health);
-            out.max_health = double(b->max_health);
-        }
-    }
-    return out;
-}
-
-template <class M>
-std::optional<bool> decorate_mode(M& m) {
-    if constexpr (requires { m.is_decorate_mode(); })
-        return bool(m.is_decorate_mode());
-    else
-        return std::nullopt;
-}
-
-template <class M>
-void return_to_camp(M& m) {
-    if constexpr (requires { m.return_to_camp(); }) m.return_to_camp();
 }
 
 }  // namespace
@@ -133,7 +83,7 @@ void Hud::_build_frame() {
     _w.spawn_switch->set_visible(false);
     _w.attack = status_label(root, "AttackText", {STATUS_X, 10, 240, 24}, "");
     _w.camp = status_label(root, "CampText", {STATUS_X, 36, 240, 24},
-                           fmt("营地 %lld/%lld", CAMP_MAX_HEALTH, CAMP_MAX_HEALTH));
+                           format_text("营地 %lld/%lld", CAMP_MAX_HEALTH, CAMP_MAX_HEALTH));
     _w.resources = status_label(root, "ResourceText", {STATUS_X, 62, 240, 24}, "金币 0  木材 0");
 
     _w.wave = status_label(root, "WaveText", {390, 8, 500, 32}, "", 24, ui_theme::TEXT, HAlign::Center);
@@ -203,32 +153,32 @@ void Hud::_build_frame() {
 void Hud::update_stats(int64_t hp, int64_t max_hp, int64_t attack) {
     float level = max_hp > 0 ? float(double(hp) / double(max_hp)) : 0.0f;
     _w.orb->set_fill_level(std::clamp(level, 0.0f, 1.0f));
-    _w.health->set_text(fmt("%lld/%lld", hp, max_hp));
-    _w.attack->set_text(fmt("攻击力 %lld", attack));
+    _w.health->set_text(format_text("%lld/%lld", hp, max_hp));
+    _w.attack->set_text(format_text("攻击力 %lld", attack));
 }
 
 void Hud::update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp) {
     _w.exp_bar->set_range(0, double(exp_to_next));
     _w.exp_bar->set_value(double(exp_value));
-    _w.level->set_text(fmt("Lv.%lld  %lld/%lld", lv, exp_value, exp_to_next));
-    _w.talent->set_text(fmt("天赋(%lld)", tp));
+    _w.level->set_text(format_text("Lv.%lld  %lld/%lld", lv, exp_value, exp_to_next));
+    _w.talent->set_text(format_text("天赋(%lld)", tp));
 }
 
 void Hud::update_resources(int64_t gold, int64_t wood) {
-    _w.resources->set_text(fmt("金币 %lld  木材 %lld", gold, wood));
+    _w.resources->set_text(format_text("金币 %lld  木材 %lld", gold, wood));
 }
 
 void Hud::update_level_wave(int64_t level, int64_t wave, bool is_boss) {
-    _w.wave->set_text(is_boss ? fmt("第 %lld 关 - Boss", level)
-                              : fmt("第 %lld 关 - 第 %lld 波", level, wave));
+    _w.wave->set_text(is_boss ? format_text("第 %lld 关 - Boss", level)
+                              : format_text("第 %lld 关 - 第 %lld 波", level, wave));
 }
 
 void Hud::show_free_wave(int64_t n) {
-    _w.wave->set_text(fmt("自由刷怪 · 第 %lld 波", n));
+    _w.wave->set_text(format_text("自由刷怪 · 第 %lld 波", n));
 }
 
 void Hud::update_camp_health(int64_t health, int64_t max_health) {
-    _w.camp->set_text(fmt("营地 %lld/%lld", health, max_health));
+    _w.camp->set_text(format_text("营地 %lld/%lld", health, max_health));
 }
 
 void Hud::on_camp_upgraded(int64_t level) {
@@ -312,34 +262,29 @@ void Hud::_refresh() {
 }
 
 void Hud::_refresh_main(Main& main) {
-    OtherBoss ob = other_boss(main);
-    if (ob.offered) {
-        Player* p = player();
-        if (ob.boss && p &&
-            p->global_position().distance_to(ob.boss->global_position()) < OTHER_BOSS_BAR_RANGE) {
-            _w.boss_bar->set_range(0, ob.max_health);
-            _w.boss_bar->set_value(ob.health);
-            _w.boss_label->set_text("异界 Boss");
-            _set_boss_bar_shown(true);
-            _boss_source = BossSource::Other;
-        } else if (ob.boss || _boss_source == BossSource::Other) {
-            // Far from the boss, or the boss is gone: its bar must not stay.
-            hide_boss_bar();
-        }
+    Enemy* boss = main.get_other_boss();
+    Player* p = player();
+    if (boss && p && p->global_position().distance_to(boss->global_position()) < OTHER_BOSS_BAR_RANGE) {
+        _w.boss_bar->set_range(0, boss->max_health);
+        _w.boss_bar->set_value(boss->health);
+        _w.boss_label->set_text("异界 Boss");
+        _set_boss_bar_shown(true);
+        _boss_source = BossSource::Other;
+    } else if (boss || _boss_source == BossSource::Other) {
+        // Far from the boss, or the boss is gone: its bar must not stay.
+        hide_boss_bar();
     }
 
     bool other = main.is_in_other_world();
     _w.build->set_visible(!other);
     _w.decorate->set_visible(!other);
     _w.return_camp->set_visible(other);
-    if (std::optional<bool> deco = decorate_mode(main)) {
-        const char* text = *deco ? "完成" : "装饰";
-        if (_w.decorate->text() != text) _w.decorate->set_text(text);
-    }
+    const char* deco_text = main.is_decorate_mode() ? "完成" : "装饰";
+    if (_w.decorate->text() != deco_text) _w.decorate->set_text(deco_text);
 }
 
 void Hud::_on_return_pressed() {
-    if (Main* m = world()->first<Main>("main")) return_to_camp(*m);
+    if (Main* m = world()->first<Main>("main")) m->return_to_camp();
 }
 
 void Hud::_on_spawn_switch_pressed() {

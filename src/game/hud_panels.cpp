@@ -5,6 +5,7 @@
 #include "game/hud.h"
 #include "game/main.h"
 #include "game/player.h"
+#include "game/text_format.h"
 
 namespace eh::game {
 
@@ -16,12 +17,6 @@ constexpr Vec2 PLUS_BUTTON{40, 40};
 constexpr Vec2 CLOSE_BUTTON_MIN{140, 42};
 constexpr float TALENT_TEXT_MIN_WIDTH = 300;
 constexpr float TALENT_LEVEL_WIDTH = 76;
-
-std::string printf_text(const char* pattern, long long a, long long b = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
 
 Button* centred_button(VBox* column, std::string text, Vec2 min, std::function<void()> fn) {
     auto b = std::make_unique<Button>(std::move(text));
@@ -74,7 +69,7 @@ std::unique_ptr<Control> Hud::_build_talent_panel() {
     int64_t points = p ? p->talent_points : 0;
     VBox* column = nullptr;
     auto panel = _make_panel_box("天赋", column);
-    line(column, printf_text("天赋点 %lld", points), 18, Color(1.0f, 0.85f, 0.4f));
+    line(column, format_text("天赋点 %lld", points), 18, Color(1.0f, 0.85f, 0.4f));
     for (const Talent& t : TALENTS()) {
         int64_t lv = p ? p->talent_level(t.id) : 0;
         auto row = std::make_unique<HBox>();
@@ -84,7 +79,7 @@ std::unique_ptr<Control> Hud::_build_talent_panel() {
         text->set_expand_h(true);
         text->set_custom_minimum_size({TALENT_TEXT_MIN_WIDTH, 0});
         row->add(std::move(text));
-        auto level = std::make_unique<Label>(printf_text("Lv.%lld/%lld", lv, t.max_level));
+        auto level = std::make_unique<Label>(format_text("Lv.%lld/%lld", lv, t.max_level));
         level->set_custom_minimum_size({TALENT_LEVEL_WIDTH, 0});
         level->set_horizontal_alignment(HAlign::Right);
         row->add(std::move(level));

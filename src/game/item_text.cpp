@@ -1,4 +1,5 @@
 #include "game/item_text.h"
+#include "game/text_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +9,6 @@
 namespace eh::game {
 
 namespace {
-
-// `format` takes one %s and one %lld.
-std::string printf_text(const char* format, const std::string& name, int64_t number) {
-    auto n = static_cast<long long>(number);
-    int size = std::snprintf(nullptr, 0, format, name.c_str(), n);
-    if (size <= 0) return {};
-    std::string text(size_t(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name.c_str(), n);
-    text.resize(size_t(size));
-    return text;
-}
 
 int64_t truncated(double v) {
     if (!std::isfinite(v)) return 0;
@@ -31,9 +21,9 @@ std::string _affix_text(const Affix& affix) {
     if (affix.op == "mul") {
         int64_t percent = round_half_away(affix.value * 100.0);
         if (affix.stat == STAT_ATTACK_COOLDOWN) percent = -percent;
-        return printf_text("%s %+lld%%", affix.name, percent);
+        return format_text("%s %+lld%%", affix.name, percent);
     }
-    return printf_text("%s %+lld", affix.name, truncated(affix.value));
+    return format_text("%s %+lld", affix.name, truncated(affix.value));
 }
 
 std::string _affix_summary(const EquipmentItem& item) {
@@ -56,7 +46,7 @@ int64_t _item_sell_value(const InventoryEntry& entry) {
 }
 
 std::vector<NoticeLine> item_notice(const EquipmentItem& item, bool recycled) {
-    if (recycled) return {{printf_text("回收 %s +%lld 金币", item.name, _item_sell_value(item)), item.color}};
+    if (recycled) return {{format_text("回收 %s +%lld 金币", item.name, _item_sell_value(item)), item.color}};
     return {{"获得 " + item.name, item.color},
             {_affix_summary(item), NOTICE_DETAIL_COLOR, NOTICE_DETAIL_FONT_SIZE}};
 }

@@ -52,6 +52,7 @@ public:
     int64_t _other_level = 1;
     bool _other_level2_portal = false;
     bool _other_level2_cleared = false;
+    Enemy* _other_boss = nullptr;
     int64_t _saved_camp_level = 1;
     bool _build_mode = false;
     bool _decorate_mode = false;
@@ -86,7 +87,12 @@ public:
 
     // ---- other world (the trip itself comes later)
     bool is_in_other_world() const { return _other_world; }
+    Enemy* get_other_boss() const { return _other_boss; }
+    void return_to_camp();
     virtual void on_other_boss_died(Vec2 pos);
+
+    // ---- decorate mode (comes later)
+    bool is_decorate_mode() const { return _decorate_mode; }
 
     // ---- playfield
     Vec2 _random_spawn_pos();

@@ -106,7 +106,9 @@ void Main::_wave_step(double delta) {
     }
 }
 
-// The trip to the other world comes with its own work; until then its boss leaves nothing.
+// The trip to the other world comes with its own work; until then its boss leaves nothing and
+// there is no trip to come back from.
 void Main::on_other_boss_died(Vec2) {}
+void Main::return_to_camp() {}
 
 }  // namespace eh::game

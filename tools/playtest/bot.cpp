@@ -53,8 +53,8 @@ Node2D* pick_goal(World& world, Vec2 from) {
     if (auto* main = world.first<Main>("main")) {
         std::vector<Node*> pickups;
         for (auto& c : main->children()) pickups.push_back(c.get());
-        if (Node2D* chest = nearest<ResourcePickup>(pickups, from,
-                                                    [](const ResourcePickup& p) { return p.pickup_type == "chest"; }))
+        if (Node2D* chest = nearest<ResourcePickup>(
+                pickups, from, [](const ResourcePickup& p) { return p.pickup_type == "chest"; }))
             return chest;
     }
     return nearest<Tree>(world.group("trees"), from, [](const Tree& t) { return !t.is_dead(); });

@@ -94,7 +94,9 @@ json talent_levels(const Player& p) {
 
 json equipped_main(const Player& p) {
     if (!p.equipped_main) return nullptr;
-    return {{"kind", p.equipped_main->kind}, {"name", p.equipped_main->name}, {"effects", p.equipped_main->bases}};
+    return {{"kind", p.equipped_main->kind},
+            {"name", p.equipped_main->name},
+            {"effects", p.equipped_main->bases}};
 }
 
 const char* enemy_kind(const Enemy& e) {
@@ -134,8 +136,10 @@ json dump_objects(const Main& main) {
     json pickups = json::object();
     for (const auto& c : main.children()) {
         if (dynamic_cast<const MainArrow*>(c.get())) counts["arrows"] = counts["arrows"].get<int>() + 1;
-        if (dynamic_cast<const ClubThrow*>(c.get())) counts["thrown_clubs"] = counts["thrown_clubs"].get<int>() + 1;
-        if (dynamic_cast<const Projectile*>(c.get())) counts["fireballs"] = counts["fireballs"].get<int>() + 1;
+        if (dynamic_cast<const ClubThrow*>(c.get()))
+            counts["thrown_clubs"] = counts["thrown_clubs"].get<int>() + 1;
+        if (dynamic_cast<const Projectile*>(c.get()))
+            counts["fireballs"] = counts["fireballs"].get<int>() + 1;
         if (auto* p = dynamic_cast<const ResourcePickup*>(c.get()))
             pickups[p->pickup_type] = pickups.value(p->pickup_type, 0) + 1;
     }

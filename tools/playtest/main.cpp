@@ -12,9 +12,9 @@
 #include "engine/random.h"
 #include "game/camp.h"
 #include "game/enemy.h"
-#include "game/resource_pickup.h"
 #include "game/main.h"
 #include "game/player.h"
+#include "game/resource_pickup.h"
 #include "platform/offscreen.h"
 #include "platform/paths.h"
 #include "platform/sdl_input.h"
@@ -87,7 +87,8 @@ private:
                 w.kind = a[1];
                 w.name = std::string(game::main_weapon_kind_name(w.kind));
                 for (size_t i = 2; i < a.size(); ++i) {
-                    if (!game::find_main_base(w.kind, a[i])) return "'" + a[i] + "' is no " + w.kind + " effect";
+                    if (!game::find_main_base(w.kind, a[i]))
+                        return "'" + a[i] + "' is no " + w.kind + " effect";
                     w.bases.push_back(a[i]);
                 }
                 player->equipped_main = std::move(w);
@@ -109,7 +110,8 @@ private:
         if (!main) return "there is no playfield";
         if (kind == "wood" || kind == "heal" || kind == "chest") {
             auto pickup = std::make_unique<game::ResourcePickup>();
-            if (kind == "wood") pickup->setup("wood", game::WOOD_PER_TREE_MAX, game::ResourcePickup::WOOD_TINT);
+            if (kind == "wood")
+                pickup->setup("wood", game::WOOD_PER_TREE_MAX, game::ResourcePickup::WOOD_TINT);
             if (kind == "heal") pickup->setup("heal", 0, colors::WHITE);
             if (kind == "chest") pickup->setup("chest", game::BOSS_CHEST_WOOD, colors::WHITE);
             pickup->set_position(pos);

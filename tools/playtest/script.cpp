@@ -20,7 +20,8 @@ const std::vector<CommandSpec>& command_specs() {
         {"screenshot", 1, 1, "screenshot PATH"},
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
-        {"grant", 2, 12, "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none"},
+        {"grant", 2, 12,
+         "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none"},
         {"hurt", 2, 2, "hurt player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
@@ -82,10 +83,12 @@ std::optional<std::string> check_args(const Command& c) {
     if (c.name == "grant") {
         const std::string& what = c.args[0];
         if (what == "gold" || what == "wood" || what == "xp") {
-            if (c.args.size() != 2 || !parse_int(c.args[1], i)) return "grant " + what + " takes one whole number";
+            if (c.args.size() != 2 || !parse_int(c.args[1], i))
+                return "grant " + what + " takes one whole number";
         } else if (what == "weapon") {
             const std::string& kind = c.args[1];
-            if (kind != "club" && kind != "bow" && kind != "none") return "grant weapon takes club, bow or none";
+            if (kind != "club" && kind != "bow" && kind != "none")
+                return "grant weapon takes club, bow or none";
             if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
         } else {
             return "grant takes gold, wood, xp or weapon";
@@ -96,7 +99,8 @@ std::optional<std::string> check_args(const Command& c) {
         if (!parse_int(c.args[1], i)) return "hurt needs a whole number";
     }
     if (c.name == "spawn") {
-        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss", "wood", "heal", "chest"};
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",
+                                                       "wood",   "heal",   "chest"};
         if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
             return "spawn takes normal, ranged, rare, boss, wood, heal or chest";
         if (auto e = need_float(1)) return e;

@@ -22,7 +22,7 @@ public:
 class CampTest : public PlayfieldTest {
 protected:
     void start_quiet(bool with_hud = true) {
-        auto main = make_playfield(data_dir);
+        auto main = make_playfield(data_dir, false);
         if (with_hud) chud = main->add(std::make_unique<CampHud>());
         hud = chud;
         static_cast<Main*>(world.set_root(std::move(main)))->_stop_spawning = true;

@@ -89,7 +89,7 @@ class CombatTest : public PlayfieldTest {
 protected:
     // The playfield, one frame on, with nothing to strike in it and no enemies on the way.
     Main* start_quiet() {
-        auto playfield = make_playfield(data_dir);
+        auto playfield = make_playfield(data_dir, false);
         damage_hud = playfield->add(std::make_unique<DamageHud>());
         hud = damage_hud;
         Main* m = static_cast<Main*>(world.set_root(std::move(playfield)));

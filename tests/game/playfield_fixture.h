@@ -16,12 +16,6 @@ namespace eh::game::testing {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-// Suites build the playfield without the real HUD unless they ask for it: most bring a recording
-// one, which must be the first member of "hud".
-inline std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud = false) {
-    return eh::game::make_playfield(data_dir, with_hud);
-}
-
 // Records what the playfield tells the status display.
 class RecordingHud : public Hud {
 public:
@@ -75,6 +69,7 @@ protected:
 
     // Builds the composed playfield, optionally with a recording HUD in it.
     Main* start(bool with_hud = false) {
+        // Without the real HUD: a recording one, when asked for, must be the first member of "hud".
         auto main = make_playfield(data_dir, false);
         if (with_hud) hud = main->add(std::make_unique<RecordingHud>());
         return static_cast<Main*>(world.set_root(std::move(main)));

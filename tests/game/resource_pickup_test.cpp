@@ -29,7 +29,7 @@ constexpr Vec2 STAND{300, 1100};
 class PickupTest : public PlayfieldTest {
 protected:
     void start_quiet(bool with_hud = true) {
-        auto main = make_playfield(data_dir);
+        auto main = make_playfield(data_dir, false);
         if (with_hud) phud = main->add(std::make_unique<PickupHud>());
         hud = phud;
         static_cast<Main*>(world.set_root(std::move(main)))->_stop_spawning = true;

@@ -90,6 +90,8 @@ public:
     // Nearest member of the groups, in order, within `range` (the boundary included).
     Node2D* _ordered_nearest_target(std::initializer_list<const char*> groups, double range) const;
     void _melee_strike();
+    // Cooldown, aim and animation shared by volleys and throws.
+    void _begin_ranged_attack(Node2D* target);
     void _shoot_volley(Node2D* target);
     void _throw_club(Node2D* target);
     void _draw_swing(Canvas& canvas);

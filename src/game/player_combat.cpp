@@ -137,13 +137,16 @@ void Player::_melee_strike() {
     }
 }
 
-void Player::_shoot_volley(Node2D* target) {
+void Player::_begin_ranged_attack(Node2D* target) {
     _attack_timer = attack_cooldown;
     _last_attack_melee = false;
-    Vec2 centre = global_position();
-    _last_aim_dir = (target->global_position() - centre).normalized();
+    _last_aim_dir = (target->global_position() - global_position()).normalized();
     _sprite->play("attack");
+}
 
+void Player::_shoot_volley(Node2D* target) {
+    _begin_ranged_attack(target);
+    Vec2 centre = global_position();
     Node* playfield = parent();
     if (!playfield) return;
     double explode = _has_effect("explode") ? EXPLOSION_RADIUS : 0.0;
@@ -158,12 +161,8 @@ void Player::_shoot_volley(Node2D* target) {
 }
 
 void Player::_throw_club(Node2D* target) {
-    _attack_timer = attack_cooldown;
-    _last_attack_melee = false;
+    _begin_ranged_attack(target);
     Vec2 centre = global_position();
-    _last_aim_dir = (target->global_position() - centre).normalized();
-    _sprite->play("attack");
-
     Node* playfield = parent();
     if (!playfield) return;
     auto* club = playfield->add(std::make_unique<ClubThrow>());

@@ -21,8 +21,8 @@ void BM_FrameUnderLoad(benchmark::State& state) {
     World world;
     auto dir = std::filesystem::temp_directory_path() / "emberhold-bench-data";
     std::filesystem::create_directories(dir);
-    auto* main = static_cast<Main*>(world.set_root(make_playfield(dir)));
-    main->_stop_spawning = true;  // the enemies below are the whole load
+    // The enemies below are the whole load.
+    auto* main = static_cast<Main*>(world.set_root(make_playfield({.data_dir = dir, .waves = false})));
     auto* player = world.first<Player>("player");
     player->god_mode = true;
     // Neither side may end the fight: the camp holds and the character never falls.

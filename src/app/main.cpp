@@ -5,5 +5,5 @@
 #include "platform/paths.h"
 
 int main(int, char**) {
-    return eh::run_app([] { return eh::game::make_playfield(eh::user_data_dir()); });
+    return eh::run_app([] { return eh::game::make_playfield({.data_dir = eh::user_data_dir()}); });
 }

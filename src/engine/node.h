@@ -15,6 +15,15 @@ namespace eh {
 class World;
 class Canvas;
 
+// A weak handle to a node: the world resolves it while the node is inside it, and never again
+// once it has left (a new node in the same slot gets a new generation).
+struct NodeId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0: no node
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const NodeId&) const = default;
+};
+
 // How a node behaves while the world is paused.
 enum class PauseMode : uint8_t {
     Inherit,      // as its parent does (the root: stops while paused)
@@ -62,6 +71,9 @@ public:
 
     World* world() const { return _world; }
     bool is_inside_world() const { return _world != nullptr; }
+    // The handle the world resolves; empty outside a world. A node that leaves and enters again
+    // gets a new one.
+    NodeId id() const { return _id; }
     bool is_ready() const { return _ready_done; }
 
     // Removed (and destroyed) at the end of the frame; stays in its groups until then.
@@ -111,6 +123,7 @@ private:
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::string> _groups;
     World* _world = nullptr;
+    NodeId _id;
     PauseMode _pause_mode = PauseMode::Inherit;
     bool _ready_done = false;
     bool _queued_free = false;

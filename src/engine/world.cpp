@@ -74,7 +74,7 @@ void World::clear() {
     _pending_root = nullptr;
     _order.clear();
     _order_dirty = true;
-    _paused = false;
+    _pause_reasons.clear();
     _accumulator = 0;
     _camera = nullptr;
     _input.release_all();
@@ -105,6 +105,19 @@ std::vector<std::string> World::group_names() const {
     return names;
 }
 
+void World::hold_pause(std::string_view reason) {
+    if (!pause_held(reason)) _pause_reasons.emplace_back(reason);
+}
+
+void World::release_pause(std::string_view reason) {
+    auto it = std::find(_pause_reasons.begin(), _pause_reasons.end(), reason);
+    if (it != _pause_reasons.end()) _pause_reasons.erase(it);
+}
+
+bool World::pause_held(std::string_view reason) const {
+    return std::find(_pause_reasons.begin(), _pause_reasons.end(), reason) != _pause_reasons.end();
+}
+
 void World::call_deferred(std::function<void()> fn) {
     _deferred.push_back(std::move(fn));
 }
@@ -130,12 +143,30 @@ namespace {
 thread_local std::vector<Node*>* g_exited_during_pass = nullptr;
 }  // namespace
 
-void World::_node_entered(Node*) {
+void World::_node_entered(Node* n) {
     _order_dirty = true;
+    uint32_t index;
+    if (!_free_slots.empty()) {
+        index = _free_slots.back();
+        _free_slots.pop_back();
+    } else {
+        index = uint32_t(_slots.size());
+        _slots.emplace_back();
+    }
+    _slots[index].node = n;
+    n->_id = NodeId{index, _slots[index].generation};
 }
 
 void World::_node_exited(Node* n) {
     _order_dirty = true;
+    if (n->_id && n->_id.index < _slots.size()) {
+        Slot& s = _slots[n->_id.index];
+        s.node = nullptr;
+        // Skips 0, which stands for "no node".
+        if (++s.generation == 0) s.generation = 1;
+        _free_slots.push_back(n->_id.index);
+    }
+    n->_id = NodeId{};
     if (g_exited_during_pass) g_exited_during_pass->push_back(n);
     if (_camera == n) _camera = nullptr;
     auto& q = _free_queue;
@@ -183,7 +214,7 @@ void World::_physics_tick() {
         if (n->can_process()) n->_physics_process(PHYSICS_DT);
     });
     ++_physics_frame;
-    if (_paused) {
+    if (paused()) {
         _physics.flush_deferred();
         return;
     }

@@ -82,8 +82,13 @@ public:
     void push_input(const InputEvent& ev);
     void draw(Canvas& canvas);
 
-    bool paused() const { return _paused; }
-    void set_paused(bool p) { _paused = p; }
+    // The world is paused while any reason holds; each owner (a panel, a mode) holds and releases
+    // its own, so one owner's resume never undoes another's pause.
+    bool paused() const { return !_pause_reasons.empty(); }
+    void hold_pause(std::string_view reason);
+    void release_pause(std::string_view reason);
+    bool pause_held(std::string_view reason) const;
+    const std::vector<std::string>& pause_reasons() const { return _pause_reasons; }
 
     Node* first_in_group(std::string_view group) const;
     const std::vector<Node*>& group(std::string_view group) const;
@@ -95,6 +100,17 @@ public:
     }
 
     void call_deferred(std::function<void()> fn);
+
+    // The node behind a handle while it is inside this world, else null.
+    Node* resolve(NodeId id) const {
+        if (id.index >= _slots.size()) return nullptr;
+        const Slot& s = _slots[id.index];
+        return s.generation == id.generation ? s.node : nullptr;
+    }
+    template <class T>
+    T* find(NodeId id) const {
+        return dynamic_cast<T*>(resolve(id));
+    }
 
     PhysicsSpace& physics() { return _physics; }
     const PhysicsSpace& physics() const { return _physics; }
@@ -134,7 +150,14 @@ private:
     template <class Fn>
     void _run_pass(const std::vector<Node*>& nodes, Fn&& fn);
 
+    struct Slot {
+        Node* node = nullptr;
+        uint32_t generation = 1;
+    };
+
     std::unique_ptr<Node> _root;
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _free_slots;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
     std::vector<Node*> _order;  // pre-order snapshot for updates
     std::vector<Node*> _pass_buffer;
@@ -149,7 +172,7 @@ private:
     AssetLocator _assets;
     std::shared_ptr<TextMeasurer> _text_measurer;
     Camera2D* _camera = nullptr;
-    bool _paused = false;
+    std::vector<std::string> _pause_reasons;
     double _accumulator = 0;
     double _time = 0;
     uint64_t _frame = 0;

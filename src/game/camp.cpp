@@ -6,7 +6,7 @@
 #include "engine/draw_node.h"
 #include "engine/timer.h"
 #include "engine/world.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/layers.h"
 #include "game/player.h"
 
@@ -58,8 +58,7 @@ void Camp::_draw_health_bar(Canvas& canvas) {
 }
 
 void Camp::_refresh_hud() {
-    if (Hud* hud = world() ? world()->first<Hud>("hud") : nullptr)
-        hud->update_camp_health(health, max_health);
+    if (HudPort* hud = find_hud(world())) hud->update_camp_health(health, max_health);
 }
 
 // The bar reads `health` every frame, so changes below need no redraw of their own.
@@ -69,7 +68,7 @@ void Camp::take_damage(double amount, Vec2) {
     _refresh_hud();
     // Repeated while the camp stays down; the HUD ignores it once its panel is open.
     if (health <= 0)
-        if (Hud* hud = world() ? world()->first<Hud>("hud") : nullptr) hud->show_game_over();
+        if (HudPort* hud = find_hud(world())) hud->show_game_over();
 }
 
 void Camp::repair(int64_t amount) {
@@ -89,7 +88,7 @@ bool Camp::upgrade() {
     health = max_health;
     _update_icon();
     _refresh_hud();
-    if (Hud* hud = world()->first<Hud>("hud")) hud->on_camp_upgraded(level);
+    if (HudPort* hud = find_hud(world())) hud->on_camp_upgraded(level);
     return true;
 }
 

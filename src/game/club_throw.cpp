@@ -3,7 +3,7 @@
 #include "engine/canvas.h"
 #include "engine/world.h"
 #include "game/damageable.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/layers.h"
 
 namespace eh::game {
@@ -49,7 +49,7 @@ void ClubThrow::_on_body_entered(CollisionObject* body) {
     if (!target) return;
     hit = true;
     target->take_damage(double(damage), {});
-    if (Hud* hud = world()->first<Hud>("hud")) hud->spawn_damage_number(global_position(), damage);
+    if (HudPort* hud = find_hud(world())) hud->spawn_damage_number(global_position(), damage);
     queue_free();
 }
 

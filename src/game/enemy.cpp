@@ -9,7 +9,7 @@
 #include "engine/timer.h"
 #include "engine/world.h"
 #include "game/game_data.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/layers.h"
 #include "game/main.h"
 #include "game/player.h"
@@ -32,12 +32,6 @@ constexpr AnimDef ANIMATIONS[] = {
 // Attack timers count whole frames; the float leftover of one is not a frame to wait.
 constexpr double TIMER_EPSILON = 1e-9;
 constexpr float WALK_MIN_SPEED = 1.0f;
-
-bool group_holds(const World* w, std::string_view group, const Node* node) {
-    if (!w || !node) return false;
-    const auto& members = w->group(group);
-    return std::find(members.begin(), members.end(), node) != members.end();
-}
 
 // Distance from a point to one shape of a body, zero inside it.
 float distance_to_shape(Vec2 p, const ShapeDef& shape, const Transform2D& xf) {
@@ -104,20 +98,18 @@ void Enemy::setup(double mult, bool boss, bool ranged, bool rare) {
 void Enemy::_ready() {
     set_pause_mode(PauseMode::WhenRunning);
     add_to_group("enemies");
-    _player = world()->first<Player>("player");
-    _player_node = _player;
-    _hud = world()->first<Hud>("hud");
-    _hud_node = _hud;
+    if (Node* p = world()->first_in_group("player")) _player = p->id();
+    if (Node* h = world()->first_in_group("hud")) _hud = h->id();
     if (!_animations_built) _build_animations();
-    if (Hud* hud = _live_hud(); hud && is_boss) hud->show_boss_bar(int64_t(health), int64_t(max_health));
+    if (HudPort* hud = _live_hud(); hud && is_boss) hud->show_boss_bar(int64_t(health), int64_t(max_health));
 }
 
 Player* Enemy::_live_player() const {
-    return group_holds(world(), "player", _player_node) ? _player : nullptr;
+    return world() ? world()->find<Player>(_player) : nullptr;
 }
 
-Hud* Enemy::_live_hud() const {
-    return group_holds(world(), "hud", _hud_node) ? _hud : nullptr;
+HudPort* Enemy::_live_hud() const {
+    return world() ? world()->find<HudPort>(_hud) : nullptr;
 }
 
 void Enemy::_build_animations() {
@@ -232,7 +224,8 @@ void Enemy::take_damage(double amount, Vec2 knockback_dir) {
     health -= amount;
     _flash = FLASH_TIME;
     if (!knockback_dir.is_zero()) _knockback = knockback_dir * float(KNOCKBACK_SPEED);
-    if (Hud* hud = _live_hud(); hud && is_boss) hud->update_boss_bar(int64_t(health), int64_t(max_health));
+    if (HudPort* hud = _live_hud(); hud && is_boss)
+        hud->update_boss_bar(int64_t(health), int64_t(max_health));
     if (health <= 0)
         _die();
     else
@@ -242,7 +235,7 @@ void Enemy::take_damage(double amount, Vec2 knockback_dir) {
 void Enemy::_die() {
     _dying = true;
     Vec2 pos = position();
-    if (Hud* hud = _live_hud(); hud && is_boss) hud->hide_boss_bar();
+    if (HudPort* hud = _live_hud(); hud && is_boss) hud->hide_boss_bar();
 
     Main* main = world() ? world()->first<Main>("main") : nullptr;
     bool other_world = main && main->is_in_other_world();

@@ -9,7 +9,7 @@
 
 namespace eh::game {
 
-class Hud;
+class HudPort;
 class Player;
 
 class Enemy : public MovingBody, public Damageable {
@@ -80,7 +80,7 @@ private:
     void _update_animation();
     void _on_animation_finished();
     Player* _live_player() const;
-    Hud* _live_hud() const;
+    HudPort* _live_hud() const;
     // Equipment drops arrive with Loot; the chance is drawn already.
     void _drop_loot(Vec2 pos);
     // Gem drops arrive with MainWeaponDrop and roll_any_gem; the chance is drawn already.
@@ -88,11 +88,9 @@ private:
     void _drop_heal_orb(Vec2 pos);
 
     AnimatedSprite* _sprite = nullptr;
-    Player* _player = nullptr;
-    Hud* _hud = nullptr;
-    // The same objects as seen in their groups, compared by address to tell whether they still live.
-    const Node* _player_node = nullptr;
-    const Node* _hud_node = nullptr;
+    // Found when the enemy enters the world; resolve to nothing once they are gone.
+    NodeId _player;
+    NodeId _hud;
     bool _animations_built = false;
 };
 

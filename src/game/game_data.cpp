@@ -7,28 +7,10 @@
 
 namespace eh::game {
 
-std::string_view main_weapon_kind_name(std::string_view kind) {
-    if (kind == "club") return "木棍";
-    if (kind == "bow") return "弓箭";
-    return "";
-}
-
-int64_t main_weapon_price(std::string_view kind) {
-    if (kind == "club") return 80;
-    if (kind == "bow") return 120;
-    return 0;
-}
-
-int64_t main_weapon_sell_price(std::string_view kind) {
-    if (kind == "club") return 40;
-    if (kind == "bow") return 60;
-    return 0;
-}
-
 MainWeapon starting_club() {
     MainWeapon w;
     w.kind = "club";
-    w.name = std::string(main_weapon_kind_name("club"));
+    w.name = std::string(MAIN_WEAPON_KIND_NAMES["club"]);
     return w;
 }
 
@@ -77,7 +59,7 @@ WeaponBase effect(std::string id, std::string name, std::string desc) {
 }
 }  // namespace
 
-const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind) {
+const KindTable<std::vector<WeaponBase>, 2>& MAIN_WEAPON_POOLS() {
     static const std::vector<WeaponBase> club = [] {
         std::vector<WeaponBase> p;
         p.push_back(effect("range", "范围扩大", "攻击距离 +160"));
@@ -105,19 +87,14 @@ const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind) {
         p.back().dark_only = true;
         return p;
     }();
-    static const std::vector<WeaponBase> none;
-    if (kind == "club") return club;
-    if (kind == "bow") return bow;
-    return none;
+    static const KindTable<std::vector<WeaponBase>, 2> table{{{{"club", club}, {"bow", bow}}}};
+    return table;
 }
 
-const std::vector<std::string>& main_weapon_stat_pool(std::string_view kind) {
-    static const std::vector<std::string> club = {"atk", "hp", "range", "aspd", "spd"};
-    static const std::vector<std::string> bow = {"atk", "hp", "aspd", "spd"};
-    static const std::vector<std::string> none;
-    if (kind == "club") return club;
-    if (kind == "bow") return bow;
-    return none;
+const KindTable<std::vector<std::string>, 2>& MAIN_WEAPON_STAT_POOLS() {
+    static const KindTable<std::vector<std::string>, 2> table{
+        {{{"club", {"atk", "hp", "range", "aspd", "spd"}}, {"bow", {"atk", "hp", "aspd", "spd"}}}}};
+    return table;
 }
 
 const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS() {
@@ -135,7 +112,7 @@ const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS() {
 }
 
 std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view id) {
-    for (const WeaponBase& b : main_weapon_pool(kind))
+    for (const WeaponBase& b : MAIN_WEAPON_POOLS()[kind])
         if (b.id == id) return b;
     return std::nullopt;
 }

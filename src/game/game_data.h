@@ -185,10 +185,27 @@ inline constexpr Color DARK_WEAPON_COLOR{1.0f, 0.55f, 0.15f};
 inline constexpr int64_t SOCKET_SLOTS = 4;
 inline constexpr Color GEM_COLOR{0.4f, 0.9f, 1.0f};
 
-// Kind-keyed tables; an unknown kind gives the empty text or 0.
-std::string_view main_weapon_kind_name(std::string_view kind);  // MAIN_WEAPON_KIND_NAMES
-int64_t main_weapon_price(std::string_view kind);               // MAIN_WEAPON_PRICES
-int64_t main_weapon_sell_price(std::string_view kind);          // MAIN_WEAPON_SELL_PRICES
+// A small table keyed by weapon kind, in table order.
+template <class V, size_t N>
+struct KindTable {
+    std::array<std::pair<std::string_view, V>, N> entries;
+
+    constexpr const V* find(std::string_view kind) const {
+        for (const auto& e : entries)
+            if (e.first == kind) return &e.second;
+        return nullptr;
+    }
+    // An unknown kind reads as the empty value: no text, 0 gold, no entries.
+    const V& operator[](std::string_view kind) const {
+        static const V empty{};
+        const V* v = find(kind);
+        return v ? *v : empty;
+    }
+};
+
+inline constexpr KindTable<std::string_view, 2> MAIN_WEAPON_KIND_NAMES{{{{"club", "木棍"}, {"bow", "弓箭"}}}};
+inline constexpr KindTable<int64_t, 2> MAIN_WEAPON_PRICES{{{{"club", 80}, {"bow", 120}}}};
+inline constexpr KindTable<int64_t, 2> MAIN_WEAPON_SELL_PRICES{{{{"club", 40}, {"bow", 60}}}};
 
 // The weapon the character starts with.
 MainWeapon starting_club();
@@ -257,9 +274,9 @@ std::optional<Talent> find_talent(std::string_view id);
 
 // ---------------------------------------------------------------- weapon effects
 
-// The effect pool of a kind ("club" or "bow"); empty for any other kind.
-const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind);   // MAIN_WEAPON_POOLS
-const std::vector<std::string>& main_weapon_stat_pool(std::string_view kind);  // MAIN_WEAPON_STAT_POOLS
+// The effect pool of each kind, and the affix ids a rolled weapon of the kind may carry.
+const KindTable<std::vector<WeaponBase>, 2>& MAIN_WEAPON_POOLS();
+const KindTable<std::vector<std::string>, 2>& MAIN_WEAPON_STAT_POOLS();
 const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS();
 // The effect with that id in the kind's pool, or none.
 std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view id);

@@ -1,15 +1,16 @@
 #include "game/main.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "engine/random.h"
-#include "engine/sprite.h"
 #include "engine/timer.h"
 #include "engine/world.h"
 #include "game/camp.h"
-#include "game/hud.h"
+#include "game/enemy.h"
+#include "game/hud_port.h"
 #include "game/npc_merchant.h"
 #include "game/player.h"
+#include "game/resource_pickup.h"
 
 namespace eh::game {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr double TREE_RESPAWN_INTERVAL = 2.0;
 }  // namespace
 
-Main::Main(std::filesystem::path data_dir) : Node2D("Main"), _data_dir(std::move(data_dir)) {}
+Main::Main(PlayfieldOptions options) : Node2D("Main"), _options(std::move(options)) {}
 
 Player* Main::player() const {
     return world() ? world()->first<Player>("player") : nullptr;
@@ -25,23 +26,23 @@ Player* Main::player() const {
 Camp* Main::camp() const {
     return world() ? world()->first<Camp>("camp") : nullptr;
 }
-Hud* Main::hud() const {
-    return world() ? world()->first<Hud>("hud") : nullptr;
+HudPort* Main::hud() const {
+    return find_hud(world());
 }
 
 void Main::_ready() {
     add_to_group("main");
     set_pause_mode(PauseMode::Always);
     _load_tree_fixed();
-    _spawn_trees();
-    _spawn_merchant();
-    _start_level(1);
+    _build_home_world();
+    _waves._start_level(1);
 }
 
 void Main::_process(double delta) {
     _update_build_preview();
     if (world()->paused()) return;
-    if (!_stop_spawning && (!_free_mode || _spawn_switch)) _wave_step(delta);
+    if (_options.waves) _waves.update(delta);
+    if (!_options.trees) return;
     // Whole frames: a 2 s check falls exactly on the 120th frame, not one late from float drift.
     _tree_respawn_timer = count_down(_tree_respawn_timer, delta);
     if (_tree_respawn_timer <= 0) {
@@ -57,20 +58,25 @@ void Main::_unhandled_input(const InputEvent& ev) {
         _decorate_input(ev);
 }
 
-void Main::_start_level(int64_t level) {
-    _level = level;
-    _wave = 1;
-    std::printf("第 %lld 关开始\n", static_cast<long long>(level));
-    std::fflush(stdout);
-    _start_wave();
+// ---------------------------------------------------------------- what the waves ask for
+
+int64_t Main::enemy_count() const {
+    return int64_t(world()->group_count("enemies"));
 }
 
-void Main::_start_wave() {
-    _is_boss_wave = _wave > WAVES_PER_LEVEL;
-    _pending_spawns = wave_enemy_count(_wave);
-    _wave_active = true;
-    _spawn_timer = 0;
-    if (Hud* h = hud()) h->update_level_wave(_level, _wave, _is_boss_wave);
+void Main::spawn_enemy(Vec2 pos, double mult, bool boss, bool ranged) {
+    auto enemy = std::make_unique<Enemy>();
+    enemy->setup(mult, boss, ranged);
+    enemy->set_position(pos);
+    add(std::move(enemy));
+}
+
+void Main::_drop_chest(Vec2 pos) {
+    auto chest = std::make_unique<ResourcePickup>();
+    chest->setup("chest", BOSS_CHEST_WOOD, colors::WHITE);
+    chest->set_position(pos);
+    // Called from inside the boss's death handling: the world gets it at the end of the frame.
+    add_child_deferred(std::move(chest));
 }
 
 Vec2 Main::_random_spawn_pos() {
@@ -87,34 +93,57 @@ Vec2 Main::_random_spawn_pos() {
     return draw();
 }
 
+// ---------------------------------------------------------------- worlds
+
+bool Main::is_world_object(const Node* child) const {
+    return child && child->parent() == this &&
+           std::find(_run_objects.begin(), _run_objects.end(), child) == _run_objects.end();
+}
+
+void Main::_switch_world(std::function<void()> build_next) {
+    // Between frames, never inside an update or a physics report: the old world's objects are
+    // gone (and out of their groups) before the next one is built.
+    call_deferred([this, build_next = std::move(build_next)] {
+        std::vector<Node*> leaving;
+        for (const auto& c : children())
+            if (is_world_object(c.get())) leaving.push_back(c.get());
+        for (Node* n : leaving) remove_child(n).reset();
+        if (build_next) build_next();
+    });
+}
+
+void Main::_build_home_world() {
+    if (_options.trees) _spawn_trees();
+    _spawn_merchant();
+}
+
+void Main::restart() {
+    if (!world()) return;
+    world()->replace_root_deferred([options = _options] { return make_playfield(options); });
+}
+
 void Main::_spawn_merchant() {
     Camp* c = camp();
     if (!c) return;
     for (Node* m : std::vector<Node*>(world()->group("merchant"))) m->queue_free();
     auto merchant = std::make_unique<NpcMerchant>();
-    merchant->set_position(_merchant_fixed_pos.is_zero() ? c->position() + MERCHANT_OFFSET
-                                                         : _merchant_fixed_pos);
+    merchant->set_position(_run.merchant_fixed_pos.is_zero() ? c->position() + MERCHANT_OFFSET
+                                                             : _run.merchant_fixed_pos);
     add(std::move(merchant));
 }
 
 // Fixed decoration positions arrive with the decorate mode.
 void Main::_load_tree_fixed() {}
 
-std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud) {
-    auto main = std::make_unique<Main>(data_dir);
-    auto background = std::make_unique<Sprite>("assets/background.png", "Background");
-    background->set_centered(false);
-    background->set_z_index(-100);
-    main->add(std::move(background));
-    auto camp = std::make_unique<Camp>();
-    camp->set_position(Main::CAMP_START);
-    main->add(std::move(camp));
-    auto player = std::make_unique<Player>();
-    player->set_position(Main::PLAYER_START);
-    main->add(std::move(player));
-    // After the player: the HUD finds it when it starts.
-    if (with_hud) main->add(std::make_unique<Hud>());
-    return main;
+// ---------------------------------------------------------------- other world
+
+Enemy* Main::get_other_boss() const {
+    return world() ? world()->find<Enemy>(_other_boss) : nullptr;
 }
+
+// The trip to the other world comes with its own work; until then its boss leaves nothing and
+// there is no trip to come back from.
+void Main::on_other_boss_died(Vec2) {}
+void Main::return_to_camp() {}
 
 }  // namespace eh::game

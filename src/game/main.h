@@ -1,8 +1,9 @@
 #pragma once
-// The root of the playfield: the run's world state, the objects made at run time,
-// the per-frame steps and the routing of input to the build and decorate modes.
+// The root of the playfield: the run's world state, the objects made at run time, the per-frame
+// steps and the routing of input to the build and decorate modes.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,21 +11,47 @@
 
 #include "engine/node.h"
 #include "game/game_data.h"
+#include "game/wave_director.h"
 
 namespace eh::game {
 
 class Camp;
 class Enemy;
-class Hud;
+class HudPort;
 class Player;
 class Tree;
 
-class Main : public Node2D {
+// How a playfield is composed. The game uses the defaults; tests and tools switch parts off or
+// bring a HUD double.
+struct PlayfieldOptions {
+    std::filesystem::path data_dir;
+    // The wave step runs (off: the world stays as the test builds it).
+    bool waves = true;
+    // Trees are planted at start and regrow.
+    bool trees = true;
+    // Makes the HUD; the real one when empty, none when it returns null.
+    std::function<std::unique_ptr<Node>()> make_hud;
+};
+
+// What a run holds beyond its waves: the trip to the other world and the fixed decorations.
+struct RunState {
+    bool other_world = false;
+    int64_t other_level = 1;
+    bool other_level2_portal = false;
+    bool other_level2_cleared = false;
+    int64_t saved_camp_level = 1;
+    Vec2 portal_fixed_pos;                                 // (0, 0) = not set
+    Vec2 merchant_fixed_pos;                               // (0, 0) = not set
+    std::vector<std::pair<int64_t, Vec2>> tree_fixed_pos;  // in insertion order
+    int64_t next_tree_id = 0;
+};
+
+class Main : public Node2D, private WaveField {
 public:
     static constexpr int64_t TREE_COUNT = 15;
     static constexpr const char* DECOR_PATH = "decorations.cfg";
-    static constexpr int64_t MAX_ON_SCREEN_ENEMIES = 40;
-    static constexpr int64_t FREE_WAVE_ENEMIES_CAP = 50;
+    static constexpr int64_t MAX_ON_SCREEN_ENEMIES = WaveDirector::MAX_ON_SCREEN_ENEMIES;
+    static constexpr int64_t FREE_WAVE_ENEMIES_CAP = WaveDirector::FREE_WAVE_ENEMIES_CAP;
     // Random places and confirmed decorations keep this far from every map edge.
     static constexpr float EDGE_MARGIN = 60.0f;
     static constexpr float SPAWN_MIN_PLAYER_DISTANCE = 300.0f;
@@ -32,70 +59,53 @@ public:
     static constexpr Vec2 PLAYER_START{1200, 720};
     static constexpr Vec2 MERCHANT_OFFSET{-150, 0};
 
-    explicit Main(std::filesystem::path data_dir = {});
+    explicit Main(PlayfieldOptions options = {});
 
-    // ---- state of the run
-    int64_t _level = 1;
-    int64_t _wave = 1;
-    bool _wave_active = false;
-    int64_t _pending_spawns = 0;
-    double _spawn_timer = 0.0;
-    bool _is_boss_wave = false;
-    bool _chest_dropped = false;
-    bool _chest_waiting = false;
-    bool _victory_shown = false;
-    bool _stop_spawning = false;
-    bool _free_mode = false;
-    int64_t _free_wave = 0;
-    bool _spawn_switch = false;
-    bool _other_world = false;
-    int64_t _other_level = 1;
-    bool _other_level2_portal = false;
-    bool _other_level2_cleared = false;
-    Enemy* _other_boss = nullptr;
-    int64_t _saved_camp_level = 1;
-    bool _build_mode = false;
-    bool _decorate_mode = false;
-    std::string _decorate_target;
-    Vec2 _picked_original_pos;
-    Vec2 _portal_fixed_pos;                                 // (0, 0) = not set
-    Vec2 _merchant_fixed_pos;                               // (0, 0) = not set
-    std::vector<std::pair<int64_t, Vec2>> _tree_fixed_pos;  // in insertion order
-    int64_t _next_tree_id = 0;
-    double _tree_respawn_timer = 0.0;
-
-    const std::filesystem::path& data_dir() const { return _data_dir; }
+    const PlayfieldOptions& options() const { return _options; }
+    const std::filesystem::path& data_dir() const { return _options.data_dir; }
+    WaveDirector& waves() { return _waves; }
+    WaveState& wave_state() { return _waves.state(); }
+    const WaveState& wave_state() const { return _waves.state(); }
+    RunState& run() { return _run; }
+    const RunState& run() const { return _run; }
 
     void _ready() override;
     void _process(double delta) override;
     void _unhandled_input(const InputEvent& ev) override;
 
     // ---- wave director
-    bool is_free_mode() const { return _free_mode; }
-    bool is_spawn_switch() const { return _spawn_switch; }
-    void set_spawn_switch(bool on);
-    virtual void on_boss_died(Vec2 pos);
-    void on_chest_picked();
-    void _start_level(int64_t level);
-    void _start_wave();
-    void _spawn_wave_enemy();
-    void _next_wave();
-    void _start_free_wave();
-    void _drop_chest(Vec2 pos);
-    // The wave step of each running frame.
-    void _wave_step(double delta);
+    bool is_free_mode() const { return _waves.is_free_mode(); }
+    bool is_spawn_switch() const { return _waves.is_spawn_switch(); }
+    void set_spawn_switch(bool on) { _waves.set_spawn_switch(on); }
+    virtual void on_boss_died(Vec2 pos) { _waves.on_boss_died(pos); }
+    void on_chest_picked() { _waves.on_chest_picked(); }
 
     // ---- other world (the trip itself comes later)
-    bool is_in_other_world() const { return _other_world; }
-    Enemy* get_other_boss() const { return _other_boss; }
+    bool is_in_other_world() const { return _run.other_world; }
+    Enemy* get_other_boss() const;
     void return_to_camp();
     virtual void on_other_boss_died(Vec2 pos);
 
-    // ---- decorate mode (comes later)
+    // ---- modes (come later)
+    bool is_build_mode() const { return _build_mode; }
     bool is_decorate_mode() const { return _decorate_mode; }
+    const std::string& decorate_target() const { return _decorate_target; }
+
+    // ---- worlds
+    // Whether a child belongs to the current world (taken apart on a world change) rather than
+    // to the run (background, player, HUD, touch controls).
+    bool is_world_object(const Node* child) const;
+    // At the end of the frame: removes every object of the current world, then runs `build_next`.
+    void _switch_world(std::function<void()> build_next);
+    // Trees and merchant around the camp (which comes with the composed playfield, or with the
+    // return from a trip).
+    void _build_home_world();
+    // Discards the whole playfield and builds a fresh one with the same options at the end of
+    // the frame; only the files in the data directory outlive the run.
+    void restart();
 
     // ---- playfield
-    Vec2 _random_spawn_pos();
+    Vec2 _random_spawn_pos() override;
     void _spawn_merchant();
     void _load_tree_fixed();
     void _spawn_trees();
@@ -103,10 +113,11 @@ public:
     Tree* _spawn_random_tree();
     Tree* _spawn_fixed_tree(int64_t id, Vec2 pos);
     Tree* _find_tree_by_id(int64_t id) const;
+    double tree_respawn_timer() const { return _tree_respawn_timer; }
 
     Player* player() const;
     Camp* camp() const;
-    Hud* hud() const;
+    HudPort* hud() const;
 
 protected:
     virtual void _build_input(const InputEvent& ev) { (void)ev; }
@@ -114,11 +125,32 @@ protected:
     virtual void _update_build_preview() {}
 
 private:
-    std::filesystem::path _data_dir;
+    friend std::unique_ptr<Main> make_playfield(PlayfieldOptions options);
+
+    // ---- what the waves ask of the playfield
+    int64_t enemy_count() const override;
+    void spawn_enemy(Vec2 pos, double mult, bool boss, bool ranged) override;
+    void _drop_chest(Vec2 pos) override;
+    HudPort* wave_hud() const override { return hud(); }
+
+    void _keep_across_worlds(const Node* child) { _run_objects.push_back(child); }
+
+    PlayfieldOptions _options;
+    WaveDirector _waves{*this};
+    RunState _run;
+    NodeId _other_boss;
+    bool _build_mode = false;
+    bool _decorate_mode = false;
+    std::string _decorate_target;
+    Vec2 _picked_original_pos;
+    double _tree_respawn_timer = 0.0;
+    // Children that belong to the run, not to a world.
+    std::vector<const Node*> _run_objects;
 };
 
-// The composed playfield: Main with its background, camp, player and (unless a test brings its
-// own) the HUD.
-std::unique_ptr<Main> make_playfield(const std::filesystem::path& data_dir, bool with_hud = true);
+// The composed playfield: Main with its background, camp, player and HUD.
+std::unique_ptr<Main> make_playfield(PlayfieldOptions options);
+// The real HUD, for the options' default.
+std::unique_ptr<Node> make_real_hud();
 
 }  // namespace eh::game

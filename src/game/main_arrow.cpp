@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "game/damageable.h"
 #include "game/game_data.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/layers.h"
 
 namespace eh::game {
@@ -15,7 +15,7 @@ namespace eh::game {
 namespace {
 
 void show_damage_number(World* world, Vec2 at, int64_t amount) {
-    if (Hud* hud = world ? world->first<Hud>("hud") : nullptr) hud->spawn_damage_number(at, amount);
+    if (HudPort* hud = find_hud(world)) hud->spawn_damage_number(at, amount);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ class MainArrow : public Area {
 public:
     static constexpr double SPEED = 620.0;
     static constexpr double LIFETIME = 2.0;
-    static constexpr float RADIUS = 6.0f;
+    static constexpr float RADIUS = 9.0f;
     // The picture points up-right; this turns it onto the flight direction.
     static constexpr float SPRITE_TURN_DEG = 90.0f - 40.0f;
     static constexpr const char* BLAST_FRAMES = "assets/fireball_player/burn_%d.png";

@@ -26,15 +26,15 @@ Vec2 clamp_to_margin(Vec2 p) {
 }  // namespace
 
 void Main::_spawn_trees() {
-    for (const auto& [id, pos] : _tree_fixed_pos) _spawn_fixed_tree(id, pos);
+    for (const auto& [id, pos] : _run.tree_fixed_pos) _spawn_fixed_tree(id, pos);
     while (int64_t(world()->group_count("trees")) < TREE_COUNT) _spawn_random_tree();
 }
 
 void Main::_respawn_trees() {
-    if (_other_world) return;
+    if (_run.other_world) return;
     // Stops at the replanted tree that makes the count, so when more trees are fixed than the
     // count, felled ones come back one per check.
-    for (const auto& [id, pos] : _tree_fixed_pos) {
+    for (const auto& [id, pos] : _run.tree_fixed_pos) {
         if (_find_tree_by_id(id)) continue;
         _spawn_fixed_tree(id, pos);
         if (int64_t(world()->group_count("trees")) >= TREE_COUNT) return;
@@ -46,7 +46,7 @@ Tree* Main::_spawn_random_tree() {
     Camp* c = camp();
     Vec2 centre = c ? c->position() : MAP_CENTRE;
     auto tree = std::make_unique<Tree>();
-    tree->tree_id = _next_tree_id++;
+    tree->tree_id = _run.next_tree_id++;
     double angle = rng().randf() * 2.0 * std::numbers::pi;
     double distance = rng().randf_range(RANDOM_TREE_MIN_DISTANCE, RANDOM_TREE_MAX_DISTANCE);
     Vec2 offset{float(std::cos(angle) * distance), float(std::sin(angle) * distance)};

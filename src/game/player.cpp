@@ -5,7 +5,7 @@
 
 #include "engine/timer.h"
 #include "engine/world.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/layers.h"
 
 namespace eh::game {
@@ -108,15 +108,21 @@ void Player::_build_animations() {
 }
 
 void Player::_link_hud() {
-    _hud = world() ? world()->first<Hud>("hud") : nullptr;
+    auto* node = world() ? world()->first_in_group("hud") : nullptr;
+    _hud = node && dynamic_cast<HudPort*>(node) ? node->id() : NodeId{};
     _refresh_hud();
 }
 
+HudPort* Player::hud() const {
+    return world() ? world()->find<HudPort>(_hud) : nullptr;
+}
+
 void Player::_refresh_hud() {
-    if (!_hud) return;
-    _hud->update_stats(health, max_health, attack_damage);
-    _hud->update_progression(level, xp, exp_to_next_level(level), talent_points);
-    _hud->update_resources(gold, wood);
+    HudPort* h = hud();
+    if (!h) return;
+    h->update_stats(health, max_health, attack_damage);
+    h->update_progression(level, xp, exp_to_next_level(level), talent_points);
+    h->update_resources(gold, wood);
 }
 
 Vec2 Player::move_vector() const {
@@ -128,6 +134,11 @@ Vec2 Player::move_vector() const {
 }
 
 void Player::_physics_process(double delta) {
+    // Down at 0 health the character waits for its revival; it neither walks nor fights.
+    if (health <= 0) {
+        move_and_slide({}, delta);
+        return;
+    }
     Vec2 move = move_vector();
     move_and_slide(move * float(move_speed), delta);
     Vec2 p = position();
@@ -152,8 +163,9 @@ void Player::_process(double delta) {
     } else {
         _sprite->set_modulate(colors::WHITE);
     }
-    if (_attack_timer == 0) _try_attack();
-    if (world()->input().is_action_just_pressed("toggle_inventory") && _hud) _hud->_toggle_inventory();
+    if (_attack_timer == 0 && health > 0) _try_attack();
+    if (world()->input().is_action_just_pressed("toggle_inventory"))
+        if (HudPort* h = hud()) h->_toggle_inventory();
 }
 
 void Player::_recalculate_stats() {

@@ -15,7 +15,7 @@
 
 namespace eh::game {
 
-class Hud;
+class HudPort;
 
 class Player : public MovingBody, public Damageable {
 public:
@@ -100,7 +100,8 @@ public:
     AnimatedSprite* sprite() const { return _sprite; }
     Area* attack_area() const { return _attack_area; }
     Camera2D* camera() const { return _camera; }
-    Hud* hud() const { return _hud; }
+    // The HUD linked at the end of the first frame, while it lives.
+    HudPort* hud() const;
 
     // Internal timers, visible to the combat and bookkeeping code.
     double _attack_timer = 0;
@@ -122,7 +123,7 @@ private:
     AnimatedSprite* _sprite = nullptr;
     Area* _attack_area = nullptr;
     Camera2D* _camera = nullptr;
-    Hud* _hud = nullptr;
+    NodeId _hud;
 };
 
 }  // namespace eh::game

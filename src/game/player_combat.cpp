@@ -4,7 +4,7 @@
 #include "engine/canvas.h"
 #include "engine/world.h"
 #include "game/club_throw.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/main_arrow.h"
 #include "game/player.h"
 
@@ -132,7 +132,7 @@ void Player::_melee_strike() {
         auto* target = dynamic_cast<Damageable*>(body);
         for (int64_t i = 0; i < hits; ++i) {
             target->take_damage(double(attack_damage), dir);
-            if (_hud) _hud->spawn_damage_number(body->global_position(), attack_damage);
+            if (HudPort* h = hud()) h->spawn_damage_number(body->global_position(), attack_damage);
         }
     }
 }

@@ -3,7 +3,7 @@
 
 #include "engine/world.h"
 #include "game/camp.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/player.h"
 
 namespace eh::game {
@@ -22,7 +22,7 @@ void Player::gain_exp(int64_t amount) {
                     static_cast<long long>(talent_points));
         std::fflush(stdout);
         // One offer however many levels this gain brought.
-        if (_hud) _hud->show_level_up_choice(gained);
+        if (HudPort* h = hud()) h->show_level_up_choice(gained);
     }
     _refresh_hud();
 }
@@ -61,7 +61,7 @@ void Player::take_damage(double amount, Vec2) {
 void Player::_die() {
     std::printf("玩家死亡！\n");
     std::fflush(stdout);
-    if (_hud && _hud->show_death_options()) return;
+    if (HudPort* h = hud(); h && h->show_death_options()) return;
     // Nobody to ask: revive on the spot.
     respawn();
 }

@@ -6,7 +6,7 @@
 #include "engine/timer.h"
 #include "engine/world.h"
 #include "game/game_data.h"
-#include "game/hud.h"
+#include "game/hud_port.h"
 #include "game/main.h"
 #include "game/player.h"
 
@@ -85,7 +85,7 @@ void ResourcePickup::_collect() {
         player->heal(heal_amount(player->max_health));
     } else if (pickup_type == "chest") {
         player->add_wood(value);
-        if (Hud* hud = world()->first<Hud>("hud")) {
+        if (HudPort* hud = find_hud(world())) {
             char text[64];
             std::snprintf(text, sizeof text, "宝箱开启：木材 +%lld", static_cast<long long>(value));
             hud->show_pickup_toast(text);

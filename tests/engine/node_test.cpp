@@ -163,11 +163,11 @@ TEST_P(Pausing, NodesFollowTheirRule) {
     parent->set_pause_mode(c.parent);
     auto* child = parent->make_child<Probe>("child", &log);
     child->set_pause_mode(c.child);
-    world.set_paused(true);
+    world.hold_pause("test");
     world.step(FRAME);
     EXPECT_EQ(child->processed, c.runs_while_paused ? 1 : 0);
     EXPECT_EQ(child->physics_steps, c.runs_while_paused ? 1 : 0);
-    world.set_paused(false);
+    world.release_pause("test");
     world.step(FRAME);
     EXPECT_EQ(child->processed, c.runs_while_paused ? 2 : 1);
 }
@@ -187,10 +187,10 @@ TEST(Timers, FireOnceUnderTheirOwnersPausingRule) {
     int fired = 0;
     Timer::after(owner, 0.5, [&] { ++fired; });
     for (int i = 0; i < 20; ++i) world.step(FRAME);
-    world.set_paused(true);
+    world.hold_pause("test");
     for (int i = 0; i < 60; ++i) world.step(FRAME);
     EXPECT_EQ(fired, 0);
-    world.set_paused(false);
+    world.release_pause("test");
     for (int i = 0; i < 11; ++i) world.step(FRAME);
     EXPECT_EQ(fired, 1);
     for (int i = 0; i < 60; ++i) world.step(FRAME);
@@ -240,7 +240,7 @@ TEST(WorldRestart, ReplacingTheRootFromInsideTakesEffectAfterTheFrame) {
     Log log;
     World world;
     world.set_root(std::make_unique<Probe>("old", &log, "g"));
-    world.set_paused(true);
+    world.hold_pause("test");
     world.replace_root_deferred([&] { return std::make_unique<Probe>("fresh", &log, "g"); });
     EXPECT_EQ(world.root()->name(), "old");
     world.step(FRAME);

@@ -149,3 +149,73 @@ TEST(Animation, FramePathsAndMissingFiles) {
 
 }  // namespace
 }  // namespace eh
+
+namespace eh {
+namespace {
+
+TEST(NodeIds, ResolveWhileInsideAndNeverAfterLeaving) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node>("root"));
+    Node* a = root->make_child<Node2D>("a");
+    NodeId id = a->id();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(world.resolve(id), a);
+    EXPECT_EQ(world.find<Node2D>(id), a);
+    EXPECT_EQ(world.find<Camera2D>(id), nullptr);  // the wrong kind resolves to nothing
+
+    // Until the end of the frame a removed node is still there, as in its groups.
+    a->queue_free();
+    EXPECT_EQ(world.resolve(id), a);
+    world.step(FRAME);
+    EXPECT_EQ(world.resolve(id), nullptr);
+
+    // The freed slot serves the next node under a new generation: the old handle stays dead.
+    Node* b = root->make_child<Node>("b");
+    EXPECT_EQ(b->id().index, id.index);
+    EXPECT_NE(b->id(), id);
+    EXPECT_EQ(world.resolve(id), nullptr);
+    EXPECT_EQ(world.resolve(b->id()), b);
+    EXPECT_EQ(world.resolve(NodeId{}), nullptr);
+    EXPECT_EQ(world.resolve(NodeId{9999, 1}), nullptr);
+}
+
+TEST(NodeIds, DetachedNodesHaveNoneAndHandlesDieWithTheTree) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node>("root"));
+    Node* child = root->make_child<Node>("child");
+    NodeId child_id = child->id();
+    std::unique_ptr<Node> detached = root->remove_child(child);
+    EXPECT_FALSE(detached->id());
+    EXPECT_EQ(world.resolve(child_id), nullptr);
+    root->add_child(std::move(detached));
+    EXPECT_TRUE(child->id());
+    EXPECT_NE(child->id(), child_id);
+
+    NodeId root_id = root->id();
+    world.set_root(std::make_unique<Node>("fresh"));
+    EXPECT_EQ(world.resolve(root_id), nullptr);
+    EXPECT_NE(world.root()->id(), root_id);
+}
+
+TEST(PauseReasons, TheWorldRunsOnlyWhenNoReasonHolds) {
+    World world;
+    world.set_root(std::make_unique<Node>("root"));
+    EXPECT_FALSE(world.paused());
+    world.hold_pause("panel");
+    world.hold_pause("build");
+    world.hold_pause("panel");  // holding twice is one hold
+    EXPECT_TRUE(world.paused());
+    EXPECT_EQ(world.pause_reasons(), (std::vector<std::string>{"panel", "build"}));
+    world.release_pause("panel");
+    EXPECT_TRUE(world.paused());  // the build mode still holds it
+    EXPECT_FALSE(world.pause_held("panel"));
+    world.release_pause("unknown");
+    world.release_pause("build");
+    EXPECT_FALSE(world.paused());
+    world.hold_pause("panel");
+    world.clear();
+    EXPECT_FALSE(world.paused());
+}
+
+}  // namespace
+}  // namespace eh

@@ -22,11 +22,10 @@ public:
 class CampTest : public PlayfieldTest {
 protected:
     void start_quiet(bool with_hud = true) {
-        auto main = make_playfield(data_dir, false);
-        if (with_hud) chud = main->add(std::make_unique<CampHud>());
-        hud = chud;
-        static_cast<Main*>(world.set_root(std::move(main)))->_stop_spawning = true;
-        frames(1);
+        if (with_hud)
+            chud = start_with<CampHud>({.waves = false, .frames = 1});
+        else
+            start_playfield(options({.waves = false}), 1);
     }
     CampHud* chud = nullptr;
 };
@@ -205,7 +204,7 @@ TEST_F(CampTest, ACampBuiltLaterReportsToTheHudAndLightsItsFire) {
 TEST_F(CampTest, APausedCampKeepsItsFlash) {
     start_quiet();
     camp()->take_damage(1.0);
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(20);
     EXPECT_DOUBLE_EQ(camp()->_flash, Camp::FLASH_TIME);
 }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(RangeCase{400, 43}
 TEST_F(ClubTest, StandsStillWhileTheWorldIsPaused) {
     start_quiet();
     ClubThrow* club = throw_club(LANE, {1, 0});
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(20);
     EXPECT_EQ(club->position(), LANE);
     EXPECT_EQ(club->travelled, 0.0);

@@ -89,16 +89,8 @@ class CombatTest : public PlayfieldTest {
 protected:
     // The playfield, one frame on, with nothing to strike in it and no enemies on the way.
     Main* start_quiet() {
-        auto playfield = make_playfield(data_dir, false);
-        damage_hud = playfield->add(std::make_unique<DamageHud>());
-        hud = damage_hud;
-        Main* m = static_cast<Main*>(world.set_root(std::move(playfield)));
-        m->_stop_spawning = true;
-        m->_tree_respawn_timer = 1e9;
-        for (const char* g : {"trees", "enemies"})
-            for (Node* n : std::vector<Node*>(world.group(g))) n->parent()->remove_child(n).reset();
-        frames(1);  // the player finds the HUD at the end of its first frame
-        return m;
+        damage_hud = start_with<DamageHud>(QUIET);
+        return main_node();
     }
     StrikeTarget* place_at(const char* group, Vec2 pos, float radius = StrikeTarget::RADIUS) {
         auto* t = main_node()->add(std::make_unique<StrikeTarget>(group, radius));

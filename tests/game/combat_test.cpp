@@ -22,7 +22,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 MainWeapon weapon(std::string kind, std::vector<std::string> bases) {
     MainWeapon w;
     w.kind = std::move(kind);
-    w.name = std::string(main_weapon_kind_name(w.kind));
+    w.name = std::string(MAIN_WEAPON_KIND_NAMES[w.kind]);
     w.bases = std::move(bases);
     return w;
 }

@@ -39,7 +39,7 @@ public:
     // As the real level-up panel does.
     void show_level_up_choice(int64_t) override {
         ++level_up_offers;
-        if (pause_on_level_up) world()->set_paused(true);
+        if (pause_on_level_up) world()->hold_pause("test");
     }
 
     std::vector<Call> bar;
@@ -373,14 +373,14 @@ TEST_F(EnemyTest, NothingRunsWhilePaused) {
     arena();
     Enemy* e = spawn(Main::PLAYER_START - Vec2{100, 0});
     e->take_damage(1.0);
-    world.set_paused(true);
+    world.hold_pause("test");
     Vec2 at = e->position();
     double flash = e->_flash;
     frames(120);
     EXPECT_EQ(e->position(), at);
     EXPECT_EQ(e->_flash, flash);
     EXPECT_TRUE(target->hits.empty());
-    world.set_paused(false);
+    world.release_pause("test");
     frames(60);
     EXPECT_FALSE(target->hits.empty());
 }
@@ -561,7 +561,7 @@ class EnemyBossReports : public EnemyTest, public ::testing::WithParamInterface<
 TEST_P(EnemyBossReports, OneReportForTheWorldItDiedIn) {
     const BossReportCase& c = GetParam();
     arena(!c.other_world);
-    field->_other_world = c.other_world;
+    field->run().other_world = c.other_world;
     Vec2 at{700, 400};
     Enemy* e = spawn(at, 1.0, c.boss);
     e->take_damage(1000.0);
@@ -594,7 +594,7 @@ TEST_P(EnemyRemoval, CorpseStaysCountedUntilRemoved) {
     Vec2 at{400, 300};
     Enemy* e = spawn(at);
     e->take_damage(100.0, {1, 0});
-    if (c.pause_after_death) world.set_paused(true);
+    if (c.pause_after_death) world.hold_pause("test");
     frames(1);
     EXPECT_FALSE(body_covers(at));  // collision off after the step
     frames(c.frames_to_removal - 2);

@@ -76,11 +76,15 @@ TEST(GameDataRolls, GoldPerKillCoversOneToThreeAndChancesAreStrict) {
 }
 
 TEST(GameDataTables, KindTablesAndStartingClub) {
-    EXPECT_EQ(main_weapon_kind_name("club"), "木棍");
-    EXPECT_EQ(main_weapon_kind_name("bow"), "弓箭");
-    EXPECT_EQ(main_weapon_kind_name("axe"), "");
-    EXPECT_EQ(main_weapon_price("bow"), 120);
-    EXPECT_EQ(main_weapon_sell_price("club"), 40);
+    EXPECT_EQ(MAIN_WEAPON_KIND_NAMES["club"], "木棍");
+    EXPECT_EQ(MAIN_WEAPON_KIND_NAMES["bow"], "弓箭");
+    EXPECT_EQ(MAIN_WEAPON_KIND_NAMES["axe"], "");
+    EXPECT_EQ(MAIN_WEAPON_PRICES["bow"], 120);
+    EXPECT_EQ(MAIN_WEAPON_SELL_PRICES["club"], 40);
+    EXPECT_EQ(MAIN_WEAPON_PRICES["axe"], 0);
+    EXPECT_TRUE(MAIN_WEAPON_POOLS()["axe"].empty());
+    EXPECT_EQ(MAIN_WEAPON_POOLS()["bow"].size(), 5u);
+    EXPECT_EQ(MAIN_WEAPON_STAT_POOLS()["bow"], (std::vector<std::string>{"atk", "hp", "aspd", "spd"}));
     MainWeapon club = starting_club();
     EXPECT_EQ(club.kind, "club");
     EXPECT_EQ(club.name, "木棍");

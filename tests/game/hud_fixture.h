@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/ui_testing.h"
-#include "game/hud.h"
-#include "game/hud_widgets.h"
+#include "game/hud/hud.h"
+#include "game/hud/hud_widgets.h"
 #include "playfield_fixture.h"
 
 namespace eh::game::testing {
@@ -19,17 +19,18 @@ public:
 
 class HudTest : public PlayfieldTest {
 protected:
-    // The composed playfield with its real HUD, after the first frame (the player has linked).
-    Hud* start_hud() {
-        auto* m = static_cast<Main*>(world.set_root(make_playfield(data_dir, true)));
-        m->_stop_spawning = true;
-        frames(1);
+    // The composed playfield with its real HUD and no waves, after the first frame (the player
+    // has linked).
+    Hud* start_hud(FieldSetup s = {.waves = false, .frames = 1}) {
+        PlayfieldOptions o = options(s);
+        o.make_hud = nullptr;
+        start_playfield(std::move(o), s.frames);
         real = world.first<Hud>("hud");
         return real;
     }
     const HudWidgets& w() const { return real->widgets(); }
     Control* panel() const { return real->open_panel(); }
-    std::string panel_name() const { return panel() ? panel()->name() : std::string(); }
+    std::string panel_name() const { return std::string(real->open_panel_name()); }
     Button* button_in(Node* root, const std::string& text) const {
         return dynamic_cast<Button*>(find_control_by_text(root, text));
     }

@@ -169,7 +169,7 @@ TEST_F(HudNotices, DamageNumbersStandStillWhileThePanelsNoticesFade) {
     ASSERT_EQ(nums.size(), 2u);
     Vec2 at = nums[0]->position();
     float alpha = nums[0]->alpha();
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(120);
     nums = damage_numbers(main_node());
     ASSERT_EQ(nums.size(), 2u);

@@ -62,7 +62,7 @@ TEST_F(HudTest, OffersAreAlwaysThreeDifferentBoosts) {
         std::set<std::string> texts;
         for (Button* b : panel_buttons()) texts.insert(b->text());
         ASSERT_EQ(texts.size(), 3u) << "seed " << seed;
-        real->_close_modal(real->_level_up_panel);
+        real->modal_layer()->close();
     }
 }
 
@@ -84,8 +84,7 @@ TEST_F(HudTest, PickingABoostAppliesItAndLetsTheWorldRun) {
     ASSERT_EQ(player()->owned_buffs.size(), 1u);
     EXPECT_EQ("Buff_" + player()->owned_buffs[0].id, picked);
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_EQ(real->_level_up_panel, nullptr);
-    EXPECT_FALSE(real->_modal_open);
+    EXPECT_FALSE(real->_modal_open());
     EXPECT_FALSE(world.paused());
     // The boost reaches the statistics and the display at once.
     const Buff& b = player()->owned_buffs[0];
@@ -135,7 +134,7 @@ TEST_F(HudTest, SpendingAPointRebuildsThePanelInPlace) {
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
     EXPECT_NE(find_control_by_text(panel(), "天赋点 1"), nullptr);
     EXPECT_NE(find_control_by_text(panel(), "Lv.1/10"), nullptr);
-    EXPECT_TRUE(real->_modal_open);
+    EXPECT_TRUE(real->_modal_open());
     EXPECT_TRUE(world.paused());
     EXPECT_EQ(w().talent->text(), "天赋(1)");
 }
@@ -205,7 +204,6 @@ TEST_F(HudTest, DyingWithTheLevelUpChoiceOpenDropsTheChoice) {
     player()->gain_exp(5);
     ASSERT_EQ(panel_name(), "LevelUpPanel");
     player()->take_damage(int64_t{10});
-    EXPECT_EQ(real->_level_up_panel, nullptr);
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
     EXPECT_TRUE(world.paused());
@@ -253,10 +251,11 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
         std::ofstream(data_dir / "settings.cfg") << settings;
         std::ofstream(data_dir / "decorations.cfg") << decorations;
     }
-    start_hud();
+    // With its waves: the fresh run is built with the same options and must play on.
+    start_hud({.frames = 1});
     Main* old_main = main_node();
-    old_main->_level = 3;
-    old_main->_wave = 4;
+    old_main->wave_state().level = 3;
+    old_main->wave_state().wave = 4;
     player()->gain_exp(5);
     click(panel_buttons().at(0));
     player()->add_gold(500);
@@ -282,9 +281,9 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
 
     Main* m = main_node();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->_level, 1);
-    EXPECT_EQ(m->_wave, 1);
-    EXPECT_FALSE(m->_stop_spawning);
+    EXPECT_EQ(m->wave_state().level, 1);
+    EXPECT_EQ(m->wave_state().wave, 1);
+    EXPECT_FALSE(m->wave_state().stop_spawning);
     EXPECT_EQ(world.group_count("main"), 1u);
     EXPECT_EQ(world.group_count("hud"), 1u);
     EXPECT_EQ(world.group_count("player"), 1u);
@@ -305,7 +304,7 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
     ASSERT_NE(hud, nullptr);
     frames(1);  // the new player links to the new HUD at the end of its first frame
     EXPECT_EQ(p->hud(), hud);
-    EXPECT_FALSE(hud->_modal_open);
+    EXPECT_FALSE(hud->_modal_open());
     EXPECT_EQ(hud->open_panel(), nullptr);
     EXPECT_TRUE(hud->widgets().notices->notices().empty());
     EXPECT_EQ(hud->widgets().level->text(), "Lv.1  0/5");

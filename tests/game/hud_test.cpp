@@ -1,6 +1,7 @@
-#include "game/hud.h"
+#include "game/hud/hud.h"
 
 #include "game/enemy.h"
+#include "game/hud/death_panel.h"
 #include "game/npc_merchant.h"
 #include "hud_fixture.h"
 
@@ -49,7 +50,7 @@ TEST_F(HudTest, JoinsThePlayfieldAndShowsTheStartOfARun) {
 TEST_F(HudTest, VisibleWidgetsDoNotOverlapOnTheScreen) {
     start_hud();
     // Everything the frame can show at once, the boss bar and the free-mode switch included.
-    main_node()->_free_mode = true;
+    main_node()->wave_state().free_mode = true;
     real->show_boss_bar(5, 10);
     // The longest notice of the game, at the top of the list.
     real->show_pickup_toast("买到 弓箭，去背包点它装备为主武器");
@@ -198,13 +199,13 @@ TEST_F(HudTest, AButtonWithoutItsObjectStaysHidden) {
 
 TEST_F(HudTest, TheOtherWorldSwapsTheBuildButtonForTheWayBack) {
     start_hud();
-    main_node()->_other_world = true;
+    main_node()->run().other_world = true;
     frames(1);
     EXPECT_FALSE(w().build->is_visible_in_tree());
     EXPECT_FALSE(w().decorate->is_visible_in_tree());
     EXPECT_TRUE(w().return_camp->is_visible_in_tree());
     EXPECT_EQ(w().return_camp->rect(), w().build->rect());
-    main_node()->_other_world = false;
+    main_node()->run().other_world = false;
     frames(1);
     EXPECT_TRUE(w().build->is_visible_in_tree());
     EXPECT_TRUE(w().decorate->is_visible_in_tree());
@@ -214,7 +215,7 @@ TEST_F(HudTest, TheOtherWorldSwapsTheBuildButtonForTheWayBack) {
 TEST_F(HudTest, SpawnSwitchShowsOnlyInFreeModeAndFlipsMainsSwitch) {
     start_hud();
     Main* m = main_node();
-    m->_free_mode = true;
+    m->wave_state().free_mode = true;
     frames(1);
     ASSERT_TRUE(w().spawn_switch->is_visible_in_tree());
     EXPECT_EQ(w().spawn_switch->text(), "出怪：关");
@@ -226,7 +227,7 @@ TEST_F(HudTest, SpawnSwitchShowsOnlyInFreeModeAndFlipsMainsSwitch) {
     EXPECT_FALSE(m->is_spawn_switch());
     frames(1);
     EXPECT_EQ(w().spawn_switch->text(), "出怪：关");
-    m->_free_mode = false;
+    m->wave_state().free_mode = false;
     frames(1);
     EXPECT_FALSE(w().spawn_switch->is_visible_in_tree());
 }
@@ -282,7 +283,7 @@ TEST_F(HudTest, OpeningPausesAndReleasesTheTouchHeldActions) {
     for (const char* a : {"move_left", "move_up", "attack"}) in.action_press(a);
     real->_toggle_talent_panel();
     EXPECT_EQ(panel_name(), "TalentPanel");
-    EXPECT_TRUE(real->_modal_open);
+    EXPECT_TRUE(real->_modal_open());
     EXPECT_TRUE(world.paused());
     for (const char* a : {"move_left", "move_right", "move_up", "move_down", "attack"})
         EXPECT_FALSE(in.is_action_pressed(a)) << a;
@@ -294,13 +295,10 @@ TEST_F(HudTest, RequestsWhileAPanelIsOpenAreDropped) {
     Control* talents = panel();
     real->show_level_up_choice(1);
     real->show_game_over();
-    EXPECT_TRUE(real->show_death_options());
     frames(1);
     EXPECT_EQ(panel(), talents);
+    EXPECT_EQ(panel_name(), "TalentPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
-    EXPECT_EQ(real->_level_up_panel, nullptr);
-    EXPECT_EQ(real->_death_panel, nullptr);
-    EXPECT_EQ(real->_game_over_panel, nullptr);
     // Dropped, not queued: closing shows nothing else.
     click(button_in(panel(), "关闭"));
     frames(1);
@@ -311,25 +309,30 @@ TEST_F(HudTest, RequestsWhileAPanelIsOpenAreDropped) {
 TEST_F(HudTest, APanelPausesTheWorldAgainWhenSomethingUnpausesIt) {
     start_hud();
     real->_toggle_talent_panel();
-    world.set_paused(false);
+    world.release_pause(PAUSE_PANEL);
+    ASSERT_FALSE(world.paused());
     frames(1);
     EXPECT_TRUE(world.paused());
 }
 
-TEST_F(HudTest, ClosingUnpausesEvenWhenTheWorldWasPausedBefore) {
+TEST_F(HudTest, ClosingReleasesOnlyThePanelsOwnPause) {
     start_hud();
-    world.set_paused(true);  // as the build mode does
+    world.hold_pause(PAUSE_BUILD_MODE);
     real->_toggle_talent_panel();
     ASSERT_EQ(panel_name(), "TalentPanel");
     real->_toggle_talent_panel();
     EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(real->_modal_open());
+    // The mode that paused the world before the panel still holds it.
+    EXPECT_TRUE(world.paused());
+    EXPECT_EQ(world.pause_reasons(), (std::vector<std::string>{std::string(PAUSE_BUILD_MODE)}));
+    world.release_pause(PAUSE_BUILD_MODE);
     EXPECT_FALSE(world.paused());
-    EXPECT_FALSE(real->_modal_open);
 }
 
 TEST_F(HudTest, HudButtonsWorkWhileThePauseIsNotAPanels) {
     start_hud();
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(1);
     EXPECT_TRUE(click(w().talent));
     EXPECT_EQ(panel_name(), "TalentPanel");
@@ -383,12 +386,10 @@ TEST_F(HudTest, ToggleLeavesAnotherOpenPanelAlone) {
 TEST_F(HudTest, SwitchGoesStraightToTheNextPanel) {
     start_hud();
     real->_toggle_talent_panel();
-    real->_switch_modal(real->_talent_panel, real->_death_panel,
-                        [this] { return real->_build_death_panel(); });
-    EXPECT_EQ(real->_talent_panel, nullptr);
+    real->modal_layer()->switch_to(std::make_unique<DeathPanel>());
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
-    EXPECT_TRUE(real->_modal_open);
+    EXPECT_TRUE(real->_modal_open());
     EXPECT_TRUE(world.paused());
 }
 

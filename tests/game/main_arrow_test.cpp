@@ -53,7 +53,7 @@ TEST_F(ArrowTest, FliesStraightAtItsSpeedAndVanishesAfterTwoSeconds) {
 TEST_F(ArrowTest, StandsStillWhileTheWorldIsPaused) {
     start_quiet();
     MainArrow* arrow = shoot(LANE, {1, 0});
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(30);
     EXPECT_EQ(arrow->position(), LANE);
     EXPECT_EQ(arrow->lifetime, MainArrow::LIFETIME);
@@ -175,10 +175,10 @@ TEST_F(ArrowTest, TheBlastIsAOneShotAnimationAboveTheWorld) {
     EXPECT_EQ(burn->fps, 30.0);
     EXPECT_FALSE(burn->loop);
 
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(30);
     EXPECT_EQ(children_of_type<AnimatedSprite>().size(), 1u);
-    world.set_paused(false);
+    world.release_pause("test");
     frames(16);  // 8 pictures at 30 per second
     EXPECT_TRUE(children_of_type<AnimatedSprite>().empty());
 }

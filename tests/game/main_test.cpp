@@ -25,10 +25,10 @@ TEST_F(PlayfieldTest, StartComposesTheHomeWorldAndOpensLevelOne) {
     EXPECT_EQ(player()->position(), Vec2(1200, 720));
     ASSERT_NE(m->find_child("Background"), nullptr);
 
-    EXPECT_EQ(m->_level, 1);
-    EXPECT_EQ(m->_wave, 1);
-    EXPECT_TRUE(m->_wave_active);
-    EXPECT_EQ(m->_pending_spawns, 5);
+    EXPECT_EQ(m->wave_state().level, 1);
+    EXPECT_EQ(m->wave_state().wave, 1);
+    EXPECT_TRUE(m->wave_state().wave_active);
+    EXPECT_EQ(m->wave_state().pending_spawns, 5);
     ASSERT_EQ(hud->level_wave.size(), 1u);
     EXPECT_EQ(hud->level_wave[0], (std::vector<int64_t>{1, 1, 0}));
 }
@@ -36,19 +36,19 @@ TEST_F(PlayfieldTest, StartComposesTheHomeWorldAndOpensLevelOne) {
 TEST_F(PlayfieldTest, MainKeepsRunningWhilePausedButItsWorldStepsStop) {
     Main* m = start();
     frames(1);
-    double timer = m->_tree_respawn_timer;
-    world.set_paused(true);
+    double timer = m->tree_respawn_timer();
+    world.hold_pause("test");
     frames(240);
-    EXPECT_EQ(m->_tree_respawn_timer, timer);
+    EXPECT_EQ(m->tree_respawn_timer(), timer);
     EXPECT_TRUE(m->can_process());
-    world.set_paused(false);
+    world.release_pause("test");
     frames(1);
-    EXPECT_LT(m->_tree_respawn_timer, timer);
+    EXPECT_LT(m->tree_respawn_timer(), timer);
 }
 
 TEST_F(PlayfieldTest, MerchantUsesItsFixedPositionAndIsNeverDoubled) {
     Main* m = start();
-    m->_merchant_fixed_pos = {400, 900};
+    m->run().merchant_fixed_pos = {400, 900};
     m->_spawn_merchant();
     frames(1);
     ASSERT_EQ(world.group_count("merchant"), 1u);

@@ -50,11 +50,10 @@ class ProgressTest : public PlayfieldTest {
 protected:
     // The playfield with no waves, linked to the HUD, and the start-up reports forgotten.
     void start_quiet(bool with_hud = true) {
-        auto main = make_playfield(data_dir, false);
-        if (with_hud) phud = main->add(std::make_unique<ProgressHud>());
-        hud = phud;
-        static_cast<Main*>(world.set_root(std::move(main)))->_stop_spawning = true;
-        frames(1);
+        if (with_hud)
+            phud = start_with<ProgressHud>({.waves = false, .frames = 1});
+        else
+            start_playfield(options({.waves = false}), 1);
         if (phud) phud->forget();
     }
     ProgressHud* phud = nullptr;

@@ -144,7 +144,7 @@ TEST_F(PlayfieldTest, InventoryKeyOpensOnlyWhileTheWorldRuns) {
     world.push_input(KeyEvent{Key::B, false, false});
     frames(1);
     EXPECT_EQ(hud->inventory_toggles, 1);
-    world.set_paused(true);
+    world.hold_pause("test");
     world.push_input(KeyEvent{Key::B, true, false});
     frames(1);
     EXPECT_EQ(hud->inventory_toggles, 1);
@@ -168,7 +168,7 @@ TEST_F(PlayfieldTest, PausedPlayerNeitherMovesNorCountsDown) {
     start();
     frames(1);
     player()->_hurt_flash = 0.15;
-    world.set_paused(true);
+    world.hold_pause("test");
     world.input().action_press("move_right");
     Vec2 pos = player()->position();
     frames(30);

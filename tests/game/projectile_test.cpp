@@ -176,7 +176,7 @@ TEST_F(ProjectileTest, HangsStillWhilePaused) {
     field_with({2000, 1200});
     Projectile* f = throw_fireball({300, 300}, {1, 0});
     frames(1);
-    world.set_paused(true);
+    world.hold_pause("test");
     Vec2 at = f->position();
     double left = f->_lifetime;
     frames(300);

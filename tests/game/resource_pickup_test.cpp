@@ -29,10 +29,10 @@ constexpr Vec2 STAND{300, 1100};
 class PickupTest : public PlayfieldTest {
 protected:
     void start_quiet(bool with_hud = true) {
-        auto main = make_playfield(data_dir, false);
-        if (with_hud) phud = main->add(std::make_unique<PickupHud>());
-        hud = phud;
-        static_cast<Main*>(world.set_root(std::move(main)))->_stop_spawning = true;
+        if (with_hud)
+            phud = start_with<PickupHud>({.waves = false});
+        else
+            start_playfield(options({.waves = false}));
         player()->set_position(STAND);
         frames(1);
         if (phud) phud->log.clear();
@@ -184,7 +184,7 @@ TEST_F(PickupTest, WoodLeftAloneFadesInItsLastSecondAndVanishesAt30Point4) {
 TEST_F(PickupTest, TheChestNeverAgesAndOpensTheNextLevel) {
     start_quiet();
     Main* m = main_node();
-    m->_chest_waiting = true;
+    m->wave_state().chest_waiting = true;
     ResourcePickup* chest = drop("chest", BOSS_CHEST_WOOD, {500, 0});
     frames(60 * 40);
     ASSERT_EQ(on_ground(), 1);
@@ -196,8 +196,8 @@ TEST_F(PickupTest, TheChestNeverAgesAndOpensTheNextLevel) {
     EXPECT_EQ(player()->wood, 100);
     EXPECT_EQ(phud->toasts, std::vector<std::string>{"宝箱开启：木材 +100"});
     EXPECT_FALSE(phud->toast_colors[0].has_value());  // the notice's own colour
-    EXPECT_FALSE(m->_chest_waiting);
-    EXPECT_EQ(m->_level, 2);
+    EXPECT_FALSE(m->wave_state().chest_waiting);
+    EXPECT_EQ(m->wave_state().level, 2);
     EXPECT_EQ(phud->log, (std::vector<std::string>{"toast", "level_wave"}));
 }
 
@@ -221,18 +221,18 @@ TEST_F(PickupTest, WithoutAPlayerItJustAges) {
 TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
     start_quiet();
     ResourcePickup* p = drop("wood", 3);
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(60);
     EXPECT_DOUBLE_EQ(p->_pickup_delay, ResourcePickup::PICKUP_DELAY);
     EXPECT_EQ(on_ground(), 1);
-    world.set_paused(false);
+    world.release_pause("test");
     frames(25);
     EXPECT_EQ(player()->wood, 3);
 
     ResourcePickup* far = drop("wood", 3, {500, 0});
     frames(40);
     const double left = far->_lifetime;
-    world.set_paused(true);
+    world.hold_pause("test");
     player()->set_position(far->position());
     frames(60);
     EXPECT_DOUBLE_EQ(far->_lifetime, left);

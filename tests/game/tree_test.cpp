@@ -17,11 +17,10 @@ protected:
     // The playfield with decorated trees, as if read from the file before the start. The player
     // is taken away so that its automatic strikes fell nothing, and no enemies come.
     Main* start_trees(FixedTrees fixed = {}, int64_t next_id = 0) {
-        auto main = make_playfield(data_dir, false);
-        main->_tree_fixed_pos = std::move(fixed);
-        main->_next_tree_id = next_id;
-        main->_stop_spawning = true;
-        Main* m = static_cast<Main*>(world.set_root(std::move(main)));
+        Main* m = start_playfield(options({.waves = false}), 0, [&](Main& main) {
+            main.run().tree_fixed_pos = std::move(fixed);
+            main.run().next_tree_id = next_id;
+        });
         player()->queue_free();
         return m;
     }
@@ -57,7 +56,7 @@ TEST_F(TreeTest, StartPlantsFifteenRandomTreesAroundTheCamp) {
     std::set<int64_t> expected;
     for (int64_t i = 0; i < 15; ++i) expected.insert(i);
     EXPECT_EQ(tree_ids(), expected);
-    EXPECT_EQ(m->_next_tree_id, 15);
+    EXPECT_EQ(m->run().next_tree_id, 15);
     for (Tree* t : trees()) {
         EXPECT_EQ(t->parent(), m);
         float d = t->position().distance_to(camp()->position());
@@ -100,13 +99,13 @@ TEST_P(RandomTreePlacement, LandsAtTheDrawnAngleAndDistanceWithinTheMargin) {
     else
         camp()->queue_free();
     frames(1);
-    int64_t id = m->_next_tree_id;
+    int64_t id = m->run().next_tree_id;
     rng().queue_values({c.angle_u, c.distance_u});
     Tree* t = m->_spawn_random_tree();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(rng().queued(), 0u);
     EXPECT_EQ(t->tree_id, id);
-    EXPECT_EQ(m->_next_tree_id, id + 1);
+    EXPECT_EQ(m->run().next_tree_id, id + 1);
     EXPECT_EQ(t->parent(), m);
     EXPECT_TRUE(t->is_in_group("trees"));
     EXPECT_NEAR(t->position().x, c.expected.x, 0.01);
@@ -196,7 +195,7 @@ TEST_F(TreeTest, FelledRandomTreeIsReplacedElsewhereWithANewId) {
     ASSERT_TRUE(took.has_value());
     EXPECT_EQ(m->_find_tree_by_id(3), nullptr);
     EXPECT_EQ(world.group_count("trees"), 15u);
-    EXPECT_EQ(m->_next_tree_id, 16);
+    EXPECT_EQ(m->run().next_tree_id, 16);
 }
 
 TEST_F(TreeTest, FelledFixedTreeGrowsBackWithItsIdOnItsSpotWithinTwoSeconds) {
@@ -211,7 +210,7 @@ TEST_F(TreeTest, FelledFixedTreeGrowsBackWithItsIdOnItsSpotWithinTwoSeconds) {
     ASSERT_TRUE(took.has_value());
     EXPECT_EQ(m->_find_tree_by_id(40)->position(), Vec2(500, 1000));
     EXPECT_EQ(world.group_count("trees"), 15u);
-    EXPECT_EQ(m->_next_tree_id, 41 + 14);  // no random tree took its place
+    EXPECT_EQ(m->run().next_tree_id, 41 + 14);  // no random tree took its place
 }
 
 TEST_F(TreeTest, FixedTreesAreClampedToTheMargin) {
@@ -225,7 +224,7 @@ TEST_F(TreeTest, TwentyFixedTreesComeBackOnePerCheck) {
     for (int64_t i = 0; i < 20; ++i) fixed.push_back({i, Vec2{200.0f + 100.0f * float(i), 1200}});
     Main* m = start_trees(fixed, 20);
     ASSERT_EQ(world.group_count("trees"), 20u);
-    EXPECT_EQ(m->_next_tree_id, 20);  // no random tree
+    EXPECT_EQ(m->run().next_tree_id, 20);  // no random tree
     for (auto& [id, pos] : fixed) EXPECT_EQ(m->_find_tree_by_id(id)->position(), pos);
 
     frames(1);  // frame 1 runs the first check; the next ones come on frames 121 and 241
@@ -244,7 +243,7 @@ TEST_F(TreeTest, TwentyFixedTreesComeBackOnePerCheck) {
     frames(1);  // frame 241
     EXPECT_EQ(world.group_count("trees"), 20u);
     EXPECT_EQ(m->_find_tree_by_id(7)->position(), fixed[7].second);
-    EXPECT_EQ(m->_next_tree_id, 20);
+    EXPECT_EQ(m->run().next_tree_id, 20);
 }
 
 TEST_F(TreeTest, FixedTreesComeBeforeRandomOnesUpToFifteen) {
@@ -255,17 +254,17 @@ TEST_F(TreeTest, FixedTreesComeBeforeRandomOnesUpToFifteen) {
     for (Tree* t : trees()) order.push_back(t->tree_id);
     EXPECT_EQ(std::vector<int64_t>(order.begin(), order.begin() + 3), (std::vector<int64_t>{9, 4, 12}));
     EXPECT_EQ(order.back(), 24);
-    EXPECT_EQ(m->_next_tree_id, 25);
+    EXPECT_EQ(m->run().next_tree_id, 25);
 }
 
 TEST_F(TreeTest, NothingGrowsInTheOtherWorld) {
     Main* m = start_trees();
     frames(1);
-    m->_other_world = true;
+    m->run().other_world = true;
     trees().front()->take_damage(5);
     frames(300);
     EXPECT_EQ(world.group_count("trees"), 14u);
-    m->_other_world = false;
+    m->run().other_world = false;
     frames(120);
     EXPECT_EQ(world.group_count("trees"), 15u);
 }
@@ -274,10 +273,10 @@ TEST_F(TreeTest, NothingGrowsWhileTheWorldIsPaused) {
     start_trees();
     frames(1);
     trees().front()->take_damage(5);
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(300);
     EXPECT_EQ(world.group_count("trees"), 14u);
-    world.set_paused(false);
+    world.release_pause("test");
     frames(120);
     EXPECT_EQ(world.group_count("trees"), 15u);
 }
@@ -287,7 +286,7 @@ TEST_F(TreeTest, PausedTreeKeepsItsFlash) {
     frames(1);
     Tree* t = trees().front();
     t->take_damage(1);
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(30);
     EXPECT_DOUBLE_EQ(t->_flash, 0.15);
 }

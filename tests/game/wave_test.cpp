@@ -27,16 +27,14 @@ class WaveTest : public PlayfieldTest {
 protected:
     // The playfield with a HUD that records the wave texts and the victory.
     Main* start_waves() {
-        auto main = make_playfield(data_dir, false);
-        whud = main->add(std::make_unique<WaveHud>());
-        hud = whud;
-        m = static_cast<Main*>(world.set_root(std::move(main)));
+        whud = start_with<WaveHud>();
+        m = main_node();
         return m;
     }
     void jump_to(int64_t level, int64_t wave) {
-        m->_level = level;
-        m->_wave = wave;
-        m->_start_wave();
+        m->wave_state().level = level;
+        m->wave_state().wave = wave;
+        m->waves()._start_wave();
     }
     size_t wave_starts() const { return whud->level_wave.size() + whud->free_waves.size(); }
     LevelWave last_level_wave() const { return whud->level_wave.back(); }
@@ -63,18 +61,18 @@ protected:
         for (int i = 0; i < 3000; ++i) {
             frames(1);
             spawned += clear_enemies();
-            if (wave_starts() != starts || !m->_wave_active) return spawned;
+            if (wave_starts() != starts || !m->wave_state().wave_active) return spawned;
         }
         ADD_FAILURE() << "the wave never ended";
         return spawned;
     }
     // Spawns the current wave's remaining enemies, removing all but the last one.
     void spawn_out_keeping_the_last() {
-        for (int i = 0; i < 3000 && m->_pending_spawns > 0; ++i) {
+        for (int i = 0; i < 3000 && m->wave_state().pending_spawns > 0; ++i) {
             clear_enemies();
             frames(1);
         }
-        ASSERT_EQ(m->_pending_spawns, 0);
+        ASSERT_EQ(m->wave_state().pending_spawns, 0);
     }
     std::vector<ResourcePickup*> chests() const {
         std::vector<ResourcePickup*> out;
@@ -97,16 +95,16 @@ TEST_F(WaveTest, FirstWaveSpawnsFiveHalfASecondApartFromTheFirstFrame) {
     start_waves();
     std::vector<int> spawn_frames;
     for (int f = 1; f <= 200; ++f) {
-        int64_t pending = m->_pending_spawns;
+        int64_t pending = m->wave_state().pending_spawns;
         frames(1);
-        if (m->_pending_spawns < pending) spawn_frames.push_back(f);
+        if (m->wave_state().pending_spawns < pending) spawn_frames.push_back(f);
         if (f == 125) {
             EXPECT_EQ(enemies().size(), 5u);
         }
     }
     EXPECT_EQ(spawn_frames, (std::vector<int>{1, 31, 61, 91, 121}));
-    EXPECT_EQ(m->_pending_spawns, 0);
-    EXPECT_TRUE(m->_wave_active);  // cleared only when they are gone
+    EXPECT_EQ(m->wave_state().pending_spawns, 0);
+    EXPECT_TRUE(m->wave_state().wave_active);  // cleared only when they are gone
     EXPECT_EQ(whud->level_wave, (std::vector<LevelWave>{{1, 1, 0}}));
 }
 
@@ -124,15 +122,15 @@ class WaveEnemySpawn : public WaveTest, public ::testing::WithParamInterface<Spa
 TEST_P(WaveEnemySpawn, IsSetUpForTheLevelAndPlacedAwayFromThePlayer) {
     const SpawnCase& c = GetParam();
     start_waves();
-    m->_level = c.level;
-    m->_is_boss_wave = c.boss;
-    m->_pending_spawns = 3;
+    m->wave_state().level = c.level;
+    m->wave_state().is_boss_wave = c.boss;
+    m->wave_state().pending_spawns = 3;
     // The first place drawn, the map's top-left margin corner, is far from the player.
     rng().queue_values({0.0, 0.0, c.ranged_u});
-    m->_spawn_wave_enemy();
+    m->waves()._spawn_wave_enemy();
     // The boss wave draws no ranged chance, so its value is still queued.
     EXPECT_EQ(rng().queued(), c.boss ? 1u : 0u);
-    EXPECT_EQ(m->_pending_spawns, 2);
+    EXPECT_EQ(m->wave_state().pending_spawns, 2);
     auto standing = enemies();
     ASSERT_EQ(standing.size(), 1u);
     Enemy* e = standing[0];
@@ -166,7 +164,7 @@ TEST_P(WaveLevels, FiveGrowingWavesThenOneBoss) {
     const LevelCase& c = GetParam();
     ::testing::internal::CaptureStdout();
     start_waves();
-    if (c.level > 1) m->_start_level(c.level);
+    if (c.level > 1) m->waves()._start_level(c.level);
     std::vector<int64_t> sizes;
     for (int w = 1; w <= 6; ++w) {
         ASSERT_EQ(last_level_wave(), (LevelWave{c.level, w, w == 6}));
@@ -178,22 +176,22 @@ TEST_P(WaveLevels, FiveGrowingWavesThenOneBoss) {
 
     std::string after = c.after;
     if (after == "chest") {
-        EXPECT_TRUE(m->_chest_waiting);
-        EXPECT_FALSE(m->_wave_active);
+        EXPECT_TRUE(m->wave_state().chest_waiting);
+        EXPECT_FALSE(m->wave_state().wave_active);
         EXPECT_EQ(chests().size(), 1u);
         EXPECT_EQ(last_level_wave(), (LevelWave{1, 6, 1}));
     } else if (after == "next level") {
-        EXPECT_EQ(m->_level, c.level + 1);
+        EXPECT_EQ(m->wave_state().level, c.level + 1);
         EXPECT_EQ(last_level_wave(), (LevelWave{c.level + 1, 1, 0}));
-        EXPECT_EQ(m->_pending_spawns, 5);
+        EXPECT_EQ(m->wave_state().pending_spawns, 5);
         EXPECT_NE(out.find("第 " + std::to_string(c.level + 1) + " 关开始\n"), std::string::npos);
         EXPECT_TRUE(chests().empty());
     } else {
         EXPECT_EQ(whud->victories, 1);
         EXPECT_TRUE(m->is_free_mode());
         EXPECT_FALSE(m->is_spawn_switch());
-        EXPECT_FALSE(m->_wave_active);
-        EXPECT_EQ(m->_level, 4);
+        EXPECT_FALSE(m->wave_state().wave_active);
+        EXPECT_EQ(m->wave_state().level, 4);
         EXPECT_TRUE(whud->free_waves.empty());
         EXPECT_TRUE(chests().empty());
     }
@@ -211,7 +209,7 @@ TEST_F(WaveTest, FortyEnemiesHoldTheSpawnsUntilOneIsGone) {
     for (int i = 0; i < 40; ++i) corpses.push_back(m->add(std::make_unique<Corpse>()));
     frames(120);
     EXPECT_EQ(world.group_count("enemies"), 40u);
-    EXPECT_EQ(m->_pending_spawns, 5);
+    EXPECT_EQ(m->wave_state().pending_spawns, 5);
 
     corpses[0]->queue_free();  // gone at the end of the next frame
     int waited = 0;
@@ -220,10 +218,10 @@ TEST_F(WaveTest, FortyEnemiesHoldTheSpawnsUntilOneIsGone) {
         ++waited;
     }
     EXPECT_LE(waited, 31);
-    EXPECT_EQ(m->_pending_spawns, 4);
+    EXPECT_EQ(m->wave_state().pending_spawns, 4);
     // Back at 40: the count is taken afresh at every attempt.
     frames(90);
-    EXPECT_EQ(m->_pending_spawns, 4);
+    EXPECT_EQ(m->wave_state().pending_spawns, 4);
     EXPECT_EQ(world.group_count("enemies"), 40u);
 }
 
@@ -234,13 +232,13 @@ TEST_F(WaveTest, EnemiesStillInTheGroupKeepTheWaveRunning) {
     Corpse* dying = m->add(std::make_unique<Corpse>());
     frames(60);
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 1, 0}));
-    EXPECT_TRUE(m->_wave_active);
+    EXPECT_TRUE(m->wave_state().wave_active);
     dying->queue_free();
     frames(1);  // removed at the end of this frame
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 1, 0}));
     frames(1);  // noticed on the next
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 2, 0}));
-    EXPECT_EQ(m->_pending_spawns, 8);
+    EXPECT_EQ(m->wave_state().pending_spawns, 8);
 }
 
 TEST_F(WaveTest, LevelOneBossLeavesAChestAndTheLevelWaitsForIt) {
@@ -264,16 +262,16 @@ TEST_F(WaveTest, LevelOneBossLeavesAChestAndTheLevelWaitsForIt) {
 
     frames(600);
     EXPECT_TRUE(enemies().empty());
-    EXPECT_TRUE(m->_chest_waiting);
-    EXPECT_FALSE(m->_wave_active);
+    EXPECT_TRUE(m->wave_state().chest_waiting);
+    EXPECT_FALSE(m->wave_state().wave_active);
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 6, 1}));
 
     m->on_chest_picked();
     m->on_chest_picked();  // the second does nothing
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(m->_level, 2);
+    EXPECT_EQ(m->wave_state().level, 2);
     EXPECT_EQ(last_level_wave(), (LevelWave{2, 1, 0}));
-    EXPECT_EQ(m->_pending_spawns, 5);
+    EXPECT_EQ(m->wave_state().pending_spawns, 5);
     EXPECT_NE(out.find("第 2 关开始\n"), std::string::npos);
     EXPECT_EQ(out.find("第 3 关开始"), std::string::npos);
 }
@@ -288,7 +286,7 @@ TEST_F(WaveTest, WalkingOverTheChestOpensLevelTwo) {
     player()->set_position(chests()[0]->position());
     frames(30);
     EXPECT_TRUE(chests().empty());
-    EXPECT_EQ(m->_level, 2);
+    EXPECT_EQ(m->wave_state().level, 2);
     EXPECT_EQ(last_level_wave(), (LevelWave{2, 1, 0}));
 }
 
@@ -308,21 +306,21 @@ TEST_F(WaveTest, ChestPickedBeforeTheBossIsGoneStartsTheLevelAndTheRemovalEndsNo
 TEST_F(WaveTest, OnlyTheFirstLevelsBossDropsAChest) {
     start_waves();
     for (int64_t level : {2, 3, 4}) {
-        m->_level = level;
+        m->wave_state().level = level;
         m->on_boss_died({500, 500});
         frames(1);
         EXPECT_TRUE(chests().empty()) << "level " << level;
-        EXPECT_FALSE(m->_chest_dropped);
-        EXPECT_FALSE(m->_chest_waiting);
+        EXPECT_FALSE(m->wave_state().chest_dropped);
+        EXPECT_FALSE(m->wave_state().chest_waiting);
     }
     m->on_chest_picked();  // no chest is waiting
-    EXPECT_EQ(m->_level, 4);
+    EXPECT_EQ(m->wave_state().level, 4);
 }
 
 TEST_F(WaveTest, VictoryOnceThenFreeWavesOnlyWithTheSwitchOn) {
     start_waves();
     reach_victory();
-    EXPECT_FALSE(m->_stop_spawning);
+    EXPECT_FALSE(m->wave_state().stop_spawning);
     frames(300);
     EXPECT_TRUE(enemies().empty());
     EXPECT_TRUE(whud->free_waves.empty());
@@ -339,19 +337,19 @@ TEST_F(WaveTest, VictoryOnceThenFreeWavesOnlyWithTheSwitchOn) {
     EXPECT_EQ(run_wave(), 8);
     EXPECT_EQ(whud->free_waves, (std::vector<int64_t>{1, 2, 3}));
     EXPECT_EQ(whud->victories, 1);
-    EXPECT_EQ(m->_level, 4);
+    EXPECT_EQ(m->wave_state().level, 4);
 }
 
 TEST_F(WaveTest, FreeWaveSizesGrowToFifty) {
     start_waves();
-    m->_free_mode = true;
+    m->wave_state().free_mode = true;
     for (auto [n, size] :
          std::vector<std::pair<int64_t, int64_t>>{{1, 5}, {2, 8}, {15, 47}, {16, 50}, {17, 50}, {40, 50}}) {
-        m->_free_wave = n - 1;
-        m->_start_free_wave();
-        EXPECT_EQ(m->_free_wave, n);
-        EXPECT_EQ(m->_pending_spawns, size) << "free wave " << n;
-        EXPECT_FALSE(m->_is_boss_wave);
+        m->wave_state().free_wave = n - 1;
+        m->waves()._start_free_wave();
+        EXPECT_EQ(m->wave_state().free_wave, n);
+        EXPECT_EQ(m->wave_state().pending_spawns, size) << "free wave " << n;
+        EXPECT_FALSE(m->wave_state().is_boss_wave);
         EXPECT_EQ(whud->free_waves.back(), n);
     }
 }
@@ -364,28 +362,28 @@ TEST_F(WaveTest, SwitchingOffHaltsSpawningAndTheEndOfTheWave) {
     ASSERT_EQ(enemies().size(), 2u);
     m->set_spawn_switch(false);
     clear_enemies();
-    int64_t pending = m->_pending_spawns;
-    double timer = m->_spawn_timer;
+    int64_t pending = m->wave_state().pending_spawns;
+    double timer = m->wave_state().spawn_timer;
     frames(120);
     EXPECT_TRUE(enemies().empty());
-    EXPECT_EQ(m->_pending_spawns, pending);
-    EXPECT_EQ(m->_spawn_timer, timer);
+    EXPECT_EQ(m->wave_state().pending_spawns, pending);
+    EXPECT_EQ(m->wave_state().spawn_timer, timer);
     EXPECT_EQ(whud->free_waves, (std::vector<int64_t>{1}));
 
     m->set_spawn_switch(true);  // resumes where it stood
     frames(31);
-    EXPECT_EQ(m->_pending_spawns, pending - 1);
+    EXPECT_EQ(m->wave_state().pending_spawns, pending - 1);
 
     spawn_out_keeping_the_last();
     m->set_spawn_switch(false);
     clear_enemies();
     frames(120);
-    EXPECT_TRUE(m->_wave_active);
+    EXPECT_TRUE(m->wave_state().wave_active);
     EXPECT_EQ(whud->free_waves, (std::vector<int64_t>{1}));
     m->set_spawn_switch(true);  // the wave was cleared meanwhile: the next one starts
     frames(1);
     EXPECT_EQ(whud->free_waves, (std::vector<int64_t>{1, 2}));
-    EXPECT_EQ(m->_pending_spawns, 8);
+    EXPECT_EQ(m->wave_state().pending_spawns, 8);
 }
 
 TEST_F(WaveTest, SpawnSwitchIsIgnoredBeforeTheVictory) {
@@ -394,7 +392,7 @@ TEST_F(WaveTest, SpawnSwitchIsIgnoredBeforeTheVictory) {
     EXPECT_FALSE(m->is_spawn_switch());
     frames(1);
     EXPECT_TRUE(whud->free_waves.empty());
-    m->_free_mode = true;
+    m->wave_state().free_mode = true;
     m->set_spawn_switch(true);
     EXPECT_TRUE(m->is_spawn_switch());
     m->set_spawn_switch(false);
@@ -403,18 +401,18 @@ TEST_F(WaveTest, SpawnSwitchIsIgnoredBeforeTheVictory) {
 
 TEST_F(WaveTest, NothingSpawnsOrEndsWhileTheWorldIsPaused) {
     start_waves();
-    world.set_paused(true);
+    world.hold_pause("test");
     frames(120);
     EXPECT_TRUE(enemies().empty());
-    EXPECT_EQ(m->_pending_spawns, 5);
-    world.set_paused(false);
+    EXPECT_EQ(m->wave_state().pending_spawns, 5);
+    world.release_pause("test");
     spawn_out_keeping_the_last();
-    world.set_paused(true);
+    world.hold_pause("test");
     clear_enemies();
     frames(120);
-    EXPECT_TRUE(m->_wave_active);
+    EXPECT_TRUE(m->wave_state().wave_active);
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 1, 0}));
-    world.set_paused(false);
+    world.release_pause("test");
     frames(1);
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 2, 0}));
 }
@@ -422,29 +420,28 @@ TEST_F(WaveTest, NothingSpawnsOrEndsWhileTheWorldIsPaused) {
 TEST_F(WaveTest, HaltedStepLeavesTheWaveAsItStood) {
     start_waves();
     frames(1);
-    m->_stop_spawning = true;
+    m->wave_state().stop_spawning = true;
     clear_enemies();
     frames(120);
-    EXPECT_EQ(m->_pending_spawns, 4);
+    EXPECT_EQ(m->wave_state().pending_spawns, 4);
     EXPECT_TRUE(enemies().empty());
-    m->_stop_spawning = false;
+    m->wave_state().stop_spawning = false;
     EXPECT_EQ(run_wave(), 4);
     EXPECT_EQ(last_level_wave(), (LevelWave{1, 2, 0}));
 }
 
 TEST_F(WaveTest, WithoutAHudTheRunGoesOn) {
-    auto main = make_playfield(data_dir, false);
-    m = static_cast<Main*>(world.set_root(std::move(main)));
+    m = start();
     whud = nullptr;
     jump_to(4, 6);
-    for (int i = 0; i < 40 && !m->_free_mode; ++i) {
+    for (int i = 0; i < 40 && !m->wave_state().free_mode; ++i) {
         frames(1);
         for (Node* n : std::vector<Node*>(world.group("enemies"))) n->queue_free();
     }
     EXPECT_TRUE(m->is_free_mode());
     m->set_spawn_switch(true);
     frames(1);
-    EXPECT_EQ(m->_free_wave, 1);
+    EXPECT_EQ(m->wave_state().free_wave, 1);
 }
 
 }  // namespace

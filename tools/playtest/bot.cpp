@@ -7,7 +7,10 @@
 #include "engine/ui_testing.h"
 #include "engine/ui_widgets.h"
 #include "game/enemy.h"
-#include "game/hud.h"
+#include "game/hud/death_panel.h"
+#include "game/hud/hud.h"
+#include "game/hud/level_up_panel.h"
+#include "game/hud/talent_panel.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
@@ -67,11 +70,12 @@ bool answer_panel(World& world) {
     auto* hud = world.first<Hud>("hud");
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel) return false;
-    if (panel == hud->_death_panel) {
+    std::string_view open = hud->open_panel_name();
+    if (open == DeathPanel::NAME) {
         if (Control* revive = find_control_by_text(panel, "复活")) click_control(world, revive);
         return true;
     }
-    if (panel == hud->_talent_panel) {
+    if (open == TalentPanel::NAME) {
         // Strength first, then speed of attack; close the panel when no point is left to spend.
         for (const char* id : {"atk", "aspd"}) {
             Node* row = nullptr;
@@ -86,7 +90,7 @@ bool answer_panel(World& world) {
         if (Control* close = find_control_by_text(panel, "关闭")) click_control(world, close);
         return true;
     }
-    if (panel == hud->_level_up_panel) {
+    if (open == LevelUpPanel::NAME) {
         // Like a player out to clear waves: harder hits first, then faster ones.
         std::vector<Button*> choices;
         for (Button* b : find_buttons(panel))

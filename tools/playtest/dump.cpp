@@ -23,33 +23,36 @@ json point(Vec2 v) {
     return json::array({v.x, v.y});
 }
 
+// Keys keep the field names the scripts know, whichever record holds the field now.
 json dump_main(const Main& m) {
+    const WaveState& w = m.wave_state();
+    const RunState& r = m.run();
     return {
-        {"_level", m._level},
-        {"_wave", m._wave},
-        {"_wave_active", m._wave_active},
-        {"_pending_spawns", m._pending_spawns},
-        {"_spawn_timer", m._spawn_timer},
-        {"_is_boss_wave", m._is_boss_wave},
-        {"_chest_dropped", m._chest_dropped},
-        {"_chest_waiting", m._chest_waiting},
-        {"_victory_shown", m._victory_shown},
-        {"_stop_spawning", m._stop_spawning},
-        {"_free_mode", m._free_mode},
-        {"_free_wave", m._free_wave},
-        {"_spawn_switch", m._spawn_switch},
-        {"_other_world", m._other_world},
-        {"_other_level", m._other_level},
-        {"_other_level2_portal", m._other_level2_portal},
-        {"_other_level2_cleared", m._other_level2_cleared},
-        {"_saved_camp_level", m._saved_camp_level},
-        {"_build_mode", m._build_mode},
-        {"_decorate_mode", m._decorate_mode},
-        {"_decorate_target", m._decorate_target},
-        {"_portal_fixed_pos", point(m._portal_fixed_pos)},
-        {"_merchant_fixed_pos", point(m._merchant_fixed_pos)},
-        {"_next_tree_id", m._next_tree_id},
-        {"_tree_respawn_timer", m._tree_respawn_timer},
+        {"_level", w.level},
+        {"_wave", w.wave},
+        {"_wave_active", w.wave_active},
+        {"_pending_spawns", w.pending_spawns},
+        {"_spawn_timer", w.spawn_timer},
+        {"_is_boss_wave", w.is_boss_wave},
+        {"_chest_dropped", w.chest_dropped},
+        {"_chest_waiting", w.chest_waiting},
+        {"_victory_shown", w.victory_shown},
+        {"_stop_spawning", w.stop_spawning},
+        {"_free_mode", w.free_mode},
+        {"_free_wave", w.free_wave},
+        {"_spawn_switch", w.spawn_switch},
+        {"_other_world", r.other_world},
+        {"_other_level", r.other_level},
+        {"_other_level2_portal", r.other_level2_portal},
+        {"_other_level2_cleared", r.other_level2_cleared},
+        {"_saved_camp_level", r.saved_camp_level},
+        {"_build_mode", m.is_build_mode()},
+        {"_decorate_mode", m.is_decorate_mode()},
+        {"_decorate_target", m.decorate_target()},
+        {"_portal_fixed_pos", point(r.portal_fixed_pos)},
+        {"_merchant_fixed_pos", point(r.merchant_fixed_pos)},
+        {"_next_tree_id", r.next_tree_id},
+        {"_tree_respawn_timer", m.tree_respawn_timer()},
     };
 }
 
@@ -162,6 +165,7 @@ json dump_world(const World& world) {
     json out;
     out["frame"] = world.frame();
     out["paused"] = world.paused();
+    out["pause_reasons"] = world.pause_reasons();
     auto* main = world.first<Main>("main");
     out["main"] = main ? dump_main(*main) : json(nullptr);
     auto* player = world.first<Player>("player");

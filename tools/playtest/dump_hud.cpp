@@ -2,8 +2,8 @@
 
 #include "engine/ui.h"
 #include "engine/ui_testing.h"
-#include "game/hud.h"
-#include "game/hud_widgets.h"
+#include "game/hud/hud.h"
+#include "game/hud/hud_widgets.h"
 
 namespace eh::playtest {
 
@@ -89,9 +89,9 @@ json dump_hud(const World& world) {
         bar = {
             {"value", w.boss_bar->value()}, {"max", w.boss_bar->max_value()}, {"rect", rect_of(w.boss_bar)}};
     return {
-        {"modal_open", hud->_modal_open},
+        {"modal_open", hud->_modal_open()},
         {"panel", dialog_of(hud->open_panel())},
-        {"detail", dialog_of(hud->_detail_panel)},
+        {"detail", dialog_of(hud->modal_layer()->dialog_view())},
         {"buttons", visible_buttons(hud)},
         {"texts",
          {{"attack", w.attack->text()},

@@ -47,7 +47,7 @@ public:
     int run(const playtest::Script& script) {
         _world.assets().set_root(find_asset_root());
         _world.set_text_measurer(std::make_shared<TtfTextMeasurer>());
-        _world.set_root(game::make_playfield(_opt.data_dir));
+        _world.set_root(game::make_playfield({.data_dir = _opt.data_dir}));
         for (const playtest::Command& c : script.commands) {
             std::optional<std::string> err = _execute(c);
             if (_quit) break;
@@ -85,7 +85,7 @@ private:
             } else {
                 game::MainWeapon w;
                 w.kind = a[1];
-                w.name = std::string(game::main_weapon_kind_name(w.kind));
+                w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
                 for (size_t i = 2; i < a.size(); ++i) {
                     if (!game::find_main_base(w.kind, a[i]))
                         return "'" + a[i] + "' is no " + w.kind + " effect";
@@ -119,7 +119,8 @@ private:
             return std::nullopt;
         }
         auto enemy = std::make_unique<game::Enemy>();
-        enemy->setup(game::level_multiplier(main->_level), kind == "boss", kind == "ranged", kind == "rare");
+        enemy->setup(game::level_multiplier(main->wave_state().level), kind == "boss", kind == "ranged",
+                     kind == "rare");
         enemy->set_position(pos);
         main->add(std::move(enemy));
         return std::nullopt;

@@ -2,8 +2,8 @@
 
 #include "engine/timer.h"
 #include "game/floating_text.h"
-#include "game/hud.h"
-#include "game/hud_widgets.h"
+#include "game/hud/hud.h"
+#include "game/hud/hud_widgets.h"
 #include "game/item_text.h"
 #include "game/main.h"
 

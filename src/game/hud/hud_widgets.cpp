@@ -1,4 +1,4 @@
-#include "game/hud_widgets.h"
+#include "game/hud/hud_widgets.h"
 
 #include <algorithm>
 #include <cmath>

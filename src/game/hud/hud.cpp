@@ -1,13 +1,17 @@
-// The frame of the display: its widgets, the status operations, the per-frame refresh and the
-// modal rule every panel follows.
+// The frame of the display: its widgets, the status operations, the per-frame refresh, and the
+// requests that lead to panels.
 
-#include "game/hud.h"
+#include "game/hud/hud.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "game/enemy.h"
-#include "game/hud_widgets.h"
+#include "game/hud/death_panel.h"
+#include "game/hud/game_over_panel.h"
+#include "game/hud/hud_widgets.h"
+#include "game/hud/level_up_panel.h"
+#include "game/hud/talent_panel.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/text_format.h"
@@ -57,16 +61,15 @@ Button* frame_button(Control* parent, const char* name, Rect r, std::string text
 Hud::Hud() : UILayer("Hud") {
     set_layer_index(LAYER_INDEX);
     _build_frame();
-    auto modal = std::make_unique<UILayer>("ModalLayer");
-    modal->set_layer_index(MODAL_LAYER_INDEX);
-    _modal_layer = add(std::move(modal));
+    _modal = add(std::make_unique<ModalHost>());
 }
 
 void Hud::_ready() {
     set_pause_mode(PauseMode::Always);
     add_to_group("hud");
     // The player comes before the HUD in the composed playfield, so it is in its group by now.
-    _player = world()->first<Player>("player");
+    if (Player* p = world()->first<Player>("player")) _player = p->id();
+    _modal->set_player(_player);
 }
 
 void Hud::_build_frame() {
@@ -220,9 +223,7 @@ bool Hud::_home_boss_alive() const {
 // ---------------------------------------------------------------- refresh
 
 Player* Hud::player() const {
-    if (!_player || !world()) return nullptr;
-    const auto& g = world()->group("player");
-    return std::find(g.begin(), g.end(), _player) != g.end() ? _player : nullptr;
+    return world() ? world()->find<Player>(_player) : nullptr;
 }
 
 void Hud::_process(double delta) {
@@ -234,7 +235,7 @@ void Hud::_process(double delta) {
 }
 
 bool Hud::_near(const char* group, float range) const {
-    if (_modal_open) return false;
+    if (_modal_open()) return false;
     auto* target = dynamic_cast<Node2D*>(world()->first_in_group(group));
     Player* p = player();
     return target && p && p->global_position().distance_to(target->global_position()) < range;
@@ -242,7 +243,6 @@ bool Hud::_near(const char* group, float range) const {
 
 void Hud::_refresh() {
     World* w = world();
-    if (_modal_open && !w->paused()) w->set_paused(true);
     if (!player()) return;
 
     Main* main = w->first<Main>("main");
@@ -291,93 +291,32 @@ void Hud::_on_spawn_switch_pressed() {
     if (Main* m = world()->first<Main>("main")) m->set_spawn_switch(!m->is_spawn_switch());
 }
 
-// ---------------------------------------------------------------- modal rule
+// ---------------------------------------------------------------- panels
 
-Control* Hud::open_panel() const {
-    for (auto& child : _modal_layer->children()) {
-        auto* c = dynamic_cast<Control*>(child.get());
-        if (c && c != _detail_panel) return c;
-    }
-    return nullptr;
+void Hud::show_level_up_choice(int64_t) {
+    // One choice per call however many levels came at once; none while a panel is open.
+    _modal->open(std::make_unique<LevelUpPanel>());
 }
 
-std::unique_ptr<ColorRect> Hud::_make_fullscreen_overlay() const {
-    auto overlay = std::make_unique<ColorRect>(OVERLAY_COLOR);
-    overlay->set_name("Overlay");
-    overlay->anchor_full_rect();
-    overlay->set_mouse_filter(MouseFilter::Stop);
-    return overlay;
+void Hud::_toggle_talent_panel() {
+    _modal->toggle(std::make_unique<TalentPanel>());
 }
 
-std::unique_ptr<Control> Hud::_make_modal_container(std::string name,
-                                                    std::unique_ptr<Control> content) const {
-    auto container = std::make_unique<Control>(std::move(name));
-    container->anchor_full_rect();
-    container->set_mouse_filter(MouseFilter::Ignore);
-    container->add(_make_fullscreen_overlay());
-    auto centre = std::make_unique<CenterContainer>();
-    centre->anchor_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    centre->add(std::move(content));
-    container->add(std::move(centre));
-    return container;
-}
-
-std::unique_ptr<Panel> Hud::_make_panel_box(const std::string& title, VBox*& column) {
-    auto panel = std::make_unique<Panel>();
-    panel->set_padding(Margins::symmetric(24, 20));
-    auto box = std::make_unique<VBox>();
-    box->set_separation(12);
-    auto heading = std::make_unique<Label>(title, 26, Color(1.0f, 0.86f, 0.52f));
-    heading->set_name("Title");
-    heading->set_outline(2, STATUS_OUTLINE);
-    heading->set_horizontal_alignment(HAlign::Center);
-    box->add(std::move(heading));
-    column = panel->add(std::move(box));
-    return panel;
-}
-
-void Hud::_release_touch_controls() {
-    Input& in = world()->input();
-    for (const char* a : {"move_left", "move_right", "move_up", "move_down", "attack"}) in.action_release(a);
-    // The joystick unit forgets its finger here (release_touch) once it joins "joystick".
-}
-
-bool Hud::_open_modal(Control*& slot, const PanelBuilder& build) {
-    if (_modal_open) return false;
-    _modal_open = true;
-    slot = _modal_layer->add(build());
-    _release_touch_controls();
-    world()->set_paused(true);
+bool Hud::show_death_options() {
+    // A death is never lost: it outranks whatever panel is open (a pending boost choice is
+    // dropped, the levels stay gained), except the end of the run itself.
+    if (_modal->is_open(GameOverPanel::NAME) || _modal->is_open(DeathPanel::NAME)) return true;
+    _modal->close();
+    _modal->open(std::make_unique<DeathPanel>());
     return true;
 }
 
-void Hud::_close_modal(Control*& slot) {
-    if (slot) {
-        // Removed at once: a panel built next in the same call must not sit beside it.
-        _modal_layer->remove_child(slot).reset();
-        slot = nullptr;
-    }
-    world()->set_paused(false);
-    _modal_open = false;
+void Hud::show_game_over() {
+    _modal->open(std::make_unique<GameOverPanel>());
 }
 
-void Hud::_rebuild_modal(Control*& slot, const PanelBuilder& build) {
-    if (slot) _modal_layer->remove_child(slot).reset();
-    slot = _modal_layer->add(build());
-}
-
-void Hud::_toggle_modal(Control*& slot, const std::function<void()>& open) {
-    if (_modal_open) {
-        if (slot) _close_modal(slot);
-        return;
-    }
-    open();
-}
-
-void Hud::_switch_modal(Control*& from, Control*& to, const PanelBuilder& build) {
-    _close_modal(from);
-    _open_modal(to, build);
+void Hud::_restart() {
+    _modal->context().restart_run();
 }
 
 // ---------------------------------------------------------------- panels of later units

@@ -1,0 +1,24 @@
+#include "game/hud/death_panel.h"
+
+#include "game/hud/modal_host.h"
+#include "game/hud/panel_kit.h"
+#include "game/player.h"
+
+namespace eh::game {
+
+namespace {
+constexpr Vec2 END_BUTTON_MIN{220, 46};
+}
+
+std::unique_ptr<Control> DeathPanel::build(PanelContext& ctx) {
+    VBox* column = nullptr;
+    auto panel = _make_panel_box("你死了", column);
+    centred_button(column, "复活", END_BUTTON_MIN, [&ctx] {
+        if (Player* p = ctx.player()) p->respawn();
+        ctx.host->close();
+    });
+    centred_button(column, "重新开始", END_BUTTON_MIN, [&ctx] { ctx.restart_run(); });
+    return panel;
+}
+
+}  // namespace eh::game

@@ -1,0 +1,15 @@
+#pragma once
+// The character's death: revive where it stands, or start the run afresh.
+
+#include "game/hud/modal_panel.h"
+
+namespace eh::game {
+
+class DeathPanel final : public ModalPanel {
+public:
+    static constexpr std::string_view NAME = "DeathPanel";
+    std::string_view name() const override { return NAME; }
+    std::unique_ptr<Control> build(PanelContext& ctx) override;
+};
+
+}  // namespace eh::game

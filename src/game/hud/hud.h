@@ -1,0 +1,141 @@
+#pragma once
+// The screen-space display over the playfield: the always-visible status widgets, the buttons
+// that lead to panels, notices and damage numbers. The panels themselves are units of their own
+// under the modal host. World objects reach the HUD through its port (game/hud_port.h).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/game_data.h"
+#include "game/hud/modal_host.h"
+#include "game/hud_port.h"
+
+namespace eh::game {
+
+class HealthOrb;
+class Main;
+class NoticeList;
+class Player;
+
+// The frame's widgets, for the refresh, tests and the runner's dump.
+struct HudWidgets {
+    Button* settings = nullptr;
+    Button* spawn_switch = nullptr;
+    Label* attack = nullptr;
+    Label* camp = nullptr;
+    Label* resources = nullptr;
+    Label* wave = nullptr;
+    Label* boss_label = nullptr;
+    ProgressBar* boss_bar = nullptr;
+    NoticeList* notices = nullptr;
+    Button* main_weapon = nullptr;
+    Button* talent = nullptr;
+    Button* inventory = nullptr;
+    Button* build = nullptr;
+    Button* return_camp = nullptr;
+    Button* decorate = nullptr;
+    Button* merchant = nullptr;
+    Button* camp_button = nullptr;
+    Button* portal = nullptr;
+    ProgressBar* exp_bar = nullptr;
+    Label* level = nullptr;
+    HealthOrb* orb = nullptr;
+    Label* health = nullptr;
+};
+
+class Hud : public UILayer, public HudPort {
+public:
+    static constexpr int LAYER_INDEX = 5;
+    static constexpr int MODAL_LAYER_INDEX = ModalHost::LAYER_INDEX;
+    static constexpr size_t MAX_PICKUP_TOASTS = 5;
+    static constexpr float CAMP_BUTTON_RANGE = 150.0f;
+    static constexpr float PORTAL_BUTTON_RANGE = 120.0f;
+    static constexpr float MERCHANT_BUTTON_RANGE = 140.0f;
+    static constexpr float OTHER_BOSS_BAR_RANGE = 600.0f;
+    static constexpr Color ORB_FILL_COLOR{0.85f, 0.25f, 0.25f};
+    static constexpr Color EXP_FILL_COLOR{0.3f, 0.8f, 0.4f};
+    static constexpr Color BOSS_TEXT_COLOR{1.0f, 0.4f, 0.4f};
+    static constexpr Color TOAST_DEFAULT_COLOR{1.0f, 0.85f, 0.4f};
+    static constexpr Color NOTICE_BG{0.05f, 0.05f, 0.08f, 0.85f};
+    static constexpr int TOAST_FONT_SIZE = 18;
+    static constexpr double NOTICE_FADE_IN = 0.15;
+    static constexpr double NOTICE_HOLD = 2.0;
+    static constexpr double NOTICE_FADE_OUT = 0.4;
+
+    Hud();
+    void _ready() override;
+    void _process(double delta) override;
+
+    // ---- status
+    void update_stats(int64_t hp, int64_t max_hp, int64_t attack) override;
+    void update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp) override;
+    void update_resources(int64_t gold, int64_t wood) override;
+    void update_level_wave(int64_t level, int64_t wave, bool is_boss) override;
+    void show_free_wave(int64_t n) override;
+    void update_camp_health(int64_t health, int64_t max_health) override;
+    void on_camp_upgraded(int64_t level) override;
+    // ---- boss bar
+    void show_boss_bar(int64_t cur, int64_t max) override;
+    void update_boss_bar(int64_t cur, int64_t max) override;
+    void hide_boss_bar() override;
+    // ---- notices and damage numbers
+    void show_pickup_toast(const std::string& text, std::optional<Color> color = std::nullopt) override;
+    void show_item_pickup(const EquipmentItem& item, bool recycled = false) override;
+    void spawn_damage_number(Vec2 world_pos, int64_t amount) override;
+    // ---- panels the world asks for
+    void show_level_up_choice(int64_t levels_gained) override;
+    bool show_death_options() override;
+    void show_game_over() override;
+    void show_victory_message() override;
+    void _toggle_inventory() override;
+    void _toggle_talent_panel();
+
+    // ---- the modal rule, kept by the host
+    bool _modal_open() const { return _modal->is_open(); }
+    ModalHost* modal_layer() const { return _modal; }
+    // The open modal panel (the dialog aside), or null; and its name, empty when none.
+    Control* open_panel() const { return _modal->panel_view(); }
+    std::string_view open_panel_name() const { return _modal->open_name(); }
+    void _release_touch_controls() { _modal->_release_touch_controls(); }
+    // Closes any panel and rebuilds the whole playfield as at program start, at the end of the frame.
+    void _restart();
+
+    // ---- buttons whose panels arrive with their own units; wired now, doing nothing yet
+    void _open_settings_panel() {}
+    void _open_skill_link_panel() {}
+    void _open_merchant_panel() {}
+    void _open_camp_panel() {}
+    void _open_portal_panel() {}
+    void _open_build_panel() {}
+    void _on_decorate_pressed() {}
+    void _on_return_pressed();
+    void _on_spawn_switch_pressed();
+
+    // ---- inspection
+    const HudWidgets& widgets() const { return _w; }
+    // The player found at start, while it is still in the world.
+    Player* player() const;
+
+private:
+    enum class BossSource : uint8_t { None, Home, Other };
+
+    void _build_frame();
+    void _refresh();
+    void _refresh_main(Main& main);
+    bool _near(const char* group, float range) const;
+    void _set_boss_bar_shown(bool shown);
+    bool _home_boss_alive() const;
+    void _push_notice(std::unique_ptr<Control> box);
+
+    HudWidgets _w;
+    ModalHost* _modal = nullptr;
+    NodeId _player;
+    BossSource _boss_source = BossSource::None;
+};
+
+}  // namespace eh::game

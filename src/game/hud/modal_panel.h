@@ -1,0 +1,45 @@
+#pragma once
+// One modal panel of the HUD: built from the state it shows, opened and closed by the modal host.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/node.h"
+#include "game/pause_reasons.h"
+
+namespace eh {
+class Control;
+class World;
+}  // namespace eh
+
+namespace eh::game {
+
+class Main;
+class ModalHost;
+class Player;
+
+// What a panel reaches: the host to close, rebuild or switch itself, and the objects it shows.
+class PanelContext {
+public:
+    World* world = nullptr;
+    ModalHost* host = nullptr;
+    NodeId player_id;
+
+    // The HUD's player while it lives; null after it has gone.
+    Player* player() const;
+    Main* main() const;
+    // Closes the open panel and rebuilds the whole playfield at the end of the frame.
+    void restart_run() const;
+};
+
+class ModalPanel {
+public:
+    virtual ~ModalPanel() = default;
+    // Also the name of the panel's full-screen container ("TalentPanel").
+    virtual std::string_view name() const = 0;
+    // The content, centred over the overlay by the host; called on opening and on every rebuild.
+    virtual std::unique_ptr<Control> build(PanelContext& ctx) = 0;
+    virtual std::string_view pause_reason() const { return PAUSE_PANEL; }
+};
+
+}  // namespace eh::game

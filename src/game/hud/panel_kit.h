@@ -1,0 +1,26 @@
+#pragma once
+// The pieces every panel is made of: the overlay, the framed column and its buttons and lines.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ui.h"
+
+namespace eh::game {
+
+inline constexpr Color OVERLAY_COLOR{0.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr Color PANEL_TITLE_COLOR{1.0f, 0.86f, 0.52f};
+inline constexpr Color PANEL_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
+
+// Black at half alpha over the whole screen; swallows every press and motion.
+std::unique_ptr<ColorRect> _make_fullscreen_overlay();
+// A modal panel's full-screen container: the overlay, then `content` centred on top.
+std::unique_ptr<Control> _make_modal_container(std::string name, std::unique_ptr<Control> content);
+// A framed column headed by `title` (a label named "Title"); `column` receives the column.
+std::unique_ptr<Panel> _make_panel_box(const std::string& title, VBox*& column);
+
+Button* centred_button(VBox* column, std::string text, Vec2 min, std::function<void()> fn);
+Label* centred_line(VBox* column, std::string text, int size = 18, Color color = ui_theme::TEXT);
+
+}  // namespace eh::game

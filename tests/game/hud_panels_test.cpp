@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/enemy.h"
+#include "game/projectile.h"
 #include "hud_fixture.h"
 
 namespace eh::game::testing {
@@ -233,6 +234,74 @@ TEST_F(HudTest, TheCampsFallEndsTheRunWithOnlyARestart) {
     player()->gain_exp(5);
     EXPECT_EQ(panel_name(), "GameOverPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+}
+
+// A death must never be lost to the panel that opened in its frame, or the character would walk
+// and fight at 0 health once that panel closed.
+TEST_F(HudTest, DeathOnTheFrameTheTalentPanelOpensStillShowsTheDeathPanel) {
+    start_hud();
+    player()->health = 1;
+    // The fireball reaches the character in this frame's physics step; its hit lands at the end of
+    // the frame, after the HUD has opened the talents for the Tab pressed just before it.
+    auto* fireball = main_node()->add(std::make_unique<Projectile>());
+    fireball->setup(player()->position(), {1, 0}, 5);
+    world.push_input(KeyEvent{Key::Tab, true, false});
+    frames(1);
+    world.push_input(KeyEvent{Key::Tab, false, false});
+    EXPECT_LE(player()->health, 0);
+    EXPECT_EQ(panel_name(), "DeathPanel");
+    EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+    EXPECT_TRUE(world.paused());
+    click(button_in(panel(), "复活"));
+    EXPECT_EQ(player()->health, player()->max_health);
+    EXPECT_FALSE(world.paused());
+}
+
+TEST_F(HudTest, DeathReplacesAnyPanelButTheEndOfTheRun) {
+    start_hud();
+    real->_toggle_talent_panel();
+    player()->take_damage(int64_t{10});
+    EXPECT_EQ(panel_name(), "DeathPanel");
+    // Hit again while down: still the one death panel.
+    player()->take_damage(int64_t{1});
+    EXPECT_EQ(panel_name(), "DeathPanel");
+    EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+
+    real->modal_layer()->close();
+    camp()->take_damage(500.0);
+    ASSERT_EQ(panel_name(), "GameOverPanel");
+    player()->take_damage(int64_t{10});
+    EXPECT_EQ(panel_name(), "GameOverPanel");
+}
+
+// A HUD that takes the death on itself but shows nothing: the world runs on with the character
+// down, which must then stand still and strike nothing.
+class SilentDeathHud : public RecordingHud {
+public:
+    bool show_death_options() override {
+        ++death_requests;
+        return true;
+    }
+};
+
+TEST_F(HudTest, TheCharacterNeverActsAtZeroHealth) {
+    start_with<SilentDeathHud>({.waves = false, .trees = false, .frames = 1});
+    auto enemy = std::make_unique<Enemy>();
+    enemy->setup(1.0, false);
+    enemy->set_position(player()->position() + Vec2{30, 0});
+    Enemy* e = main_node()->add(std::move(enemy));
+    e->set_pause_mode(PauseMode::WhenRunning);
+    player()->take_damage(int64_t{10});
+    ASSERT_EQ(hud->death_requests, 1);
+    Vec2 at = player()->position();
+    double enemy_health = e->health;
+    world.input().action_press("move_left");
+    frames(60);
+    EXPECT_EQ(player()->position(), at);
+    EXPECT_EQ(e->health, enemy_health);
+    player()->respawn();
+    frames(60);
+    EXPECT_NE(player()->position(), at);
 }
 
 // ---------------------------------------------------------------- restart

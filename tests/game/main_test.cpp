@@ -1,6 +1,9 @@
 #include "game/main.h"
 
+#include "game/enemy.h"
 #include "game/npc_merchant.h"
+#include "game/resource_pickup.h"
+#include "game/tree.h"
 #include "playfield_fixture.h"
 
 namespace eh::game::testing {
@@ -100,6 +103,71 @@ TEST_F(PlayfieldTest, SpawnPositionsAreUncheckedWithoutAPlayer) {
     Vec2 p = m->_random_spawn_pos();
     EXPECT_NEAR(p.x, 1200, 0.01);
     EXPECT_NEAR(p.y, 675, 0.01);
+}
+
+TEST_F(PlayfieldTest, OptionsSwitchOffTheWavesTheTreesAndTheHud) {
+    Main* m = start_playfield(options({.waves = false, .trees = false}), 300);
+    EXPECT_EQ(world.group_count("enemies"), 0u);
+    EXPECT_EQ(world.group_count("trees"), 0u);  // none planted, none regrown
+    EXPECT_EQ(world.group_count("hud"), 0u);
+    EXPECT_EQ(world.group_count("merchant"), 1u);
+    // The run still opened level 1; only its step is off.
+    EXPECT_EQ(m->wave_state().pending_spawns, 5);
+    EXPECT_FALSE(m->wave_state().stop_spawning);
+}
+
+TEST_F(PlayfieldTest, ARestartKeepsThePlayfieldsOptions) {
+    start_with<RecordingHud>({.waves = false, .trees = false, .frames = 1});
+    RecordingHud* first = hud;
+    main_node()->restart();
+    frames(1);
+    EXPECT_NE(hud, first);  // a fresh double
+    EXPECT_EQ(world.group_count("hud"), 1u);
+    frames(120);
+    EXPECT_EQ(world.group_count("enemies"), 0u);
+    EXPECT_EQ(world.group_count("trees"), 0u);
+}
+
+TEST_F(PlayfieldTest, SwitchingWorldsTakesTheWorldApartInOneLoopAtTheEndOfTheFrame) {
+    Main* m = start(true);
+    frames(1);
+    ASSERT_GT(world.group_count("enemies"), 0u);
+    auto pickup = std::make_unique<ResourcePickup>();
+    pickup->setup("wood", 2, colors::WHITE);
+    m->add(std::move(pickup));
+    Node* background = m->find_child("Background");
+    NodeId player_id = player()->id();
+    NodeId camp_id = camp()->id();
+
+    bool built = false;
+    m->_switch_world([&] {
+        // The old world is gone, out of its groups too, before the next one is built.
+        EXPECT_EQ(world.group_count("enemies"), 0u);
+        EXPECT_EQ(world.group_count("trees"), 0u);
+        EXPECT_EQ(world.group_count("camp"), 0u);
+        EXPECT_EQ(world.group_count("merchant"), 0u);
+        auto c = std::make_unique<Camp>();
+        c->set_position(Main::CAMP_START);
+        m->add(std::move(c));
+        m->_build_home_world();
+        built = true;
+    });
+    EXPECT_FALSE(built);
+    EXPECT_EQ(world.resolve(camp_id), camp());
+    frames(1);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(world.resolve(camp_id), nullptr);
+    EXPECT_EQ(world.resolve(player_id), player());
+    EXPECT_EQ(m->find_child("Background"), background);
+    EXPECT_EQ(world.group_count("hud"), 1u);
+    EXPECT_EQ(world.group_count("camp"), 1u);
+    EXPECT_EQ(world.group_count("trees"), size_t(Main::TREE_COUNT));
+    EXPECT_EQ(world.group_count("merchant"), 1u);
+    for (const auto& c : m->children()) EXPECT_EQ(dynamic_cast<ResourcePickup*>(c.get()), nullptr);
+    for (const auto& c : m->children())
+        EXPECT_EQ(m->is_world_object(c.get()),
+                  c.get() != background && c.get() != player() && c.get() != world.first_in_group("hud"))
+            << c->name();
 }
 
 }  // namespace

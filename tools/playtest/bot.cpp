@@ -152,6 +152,16 @@ bool open_talents(World& world) {
     return false;
 }
 
+// After the last level is won the waves wait for their switch; a player out to fight turns it on.
+bool switch_waves_on(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    if (!hud || world.paused()) return false;
+    Control* off = find_control_by_text(hud, "出怪：关");
+    if (!off) return false;
+    click_control(world, off);
+    return true;
+}
+
 }  // namespace
 
 bool Bot::_shunned(const Node* n) const {
@@ -178,6 +188,8 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
                     return p.pickup_type == "chest" && usable(p);
                 }))
                 return chest;
+            // Wood and the like, dropped where a tree fell, before they fade.
+            if (const Node2D* drop = nearest<ResourcePickup>(pickups, from, usable)) return drop;
         }
         if (const Node2D* tree = nearest<Tree>(world.group("trees"), from,
                                                [&](const Tree& t) { return !t.is_dead() && usable(t); }))
@@ -190,7 +202,7 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
 // slide past), aims at a point a little ahead on a circle around it, on the goal's side: from
 // afar that is just past where the tangent touches the circle, and once on the circle it keeps
 // the walk on it, so a detour never grows beyond the circle.
-Vec2 Bot::way(World& world, Vec2 from, Vec2 to) {
+Vec2 Bot::_way(World& world, Vec2 from, Vec2 to) {
     to = inside_margins(to);
     if (auto* camp = world.first<Camp>("camp")) {
         Vec2 c = camp->global_position() + CAMP_BODY_OFFSET;
@@ -260,7 +272,7 @@ void Bot::release(World& world) {
 
 void Bot::steer(World& world) {
     ++_tick;
-    if (answer_panel(world) || open_talents(world)) return;
+    if (answer_panel(world) || open_talents(world) || switch_waves_on(world)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
     release(world);
@@ -271,7 +283,7 @@ void Bot::steer(World& world) {
     Vec2 target = goal->global_position();
     if (dist <= ARRIVE_DISTANCE) return;
     if (_check_stuck(from, goal, dist)) target = _away;
-    Vec2 d = way(world, from, target);
+    Vec2 d = _way(world, from, target);
     // An axis is pressed when it carries a fair share of the way, so the walk is straight or diagonal.
     constexpr float SHARE = 0.38f;
     Input& in = world.input();

@@ -9,9 +9,10 @@
 namespace eh::playtest {
 
 // Presses the move actions toward a living enemy close to the camp, else the nearest living
-// enemy, else a chest lying on the ground, else the nearest tree; releases them when there is
-// nothing to go for. Open panels are answered through their buttons: the level-up panel with a
-// boost, the death panel with revival, the camp's fall with a restart; talent points are spent.
+// enemy, else a chest lying on the ground, else another pickup, else the nearest tree; releases
+// them when there is nothing to go for. Open panels are answered through their buttons: the
+// level-up panel with a boost, the death panel with revival, the camp's fall with a restart;
+// talent points are spent, and the waves are switched on once the last level is won.
 class Bot {
 public:
     // One frame's decision, made before the frame runs.
@@ -20,11 +21,10 @@ public:
     // The world's tree was replaced (a restart): what was remembered about it is gone.
     void reset();
 
+private:
     // The direction to walk from `from` to reach `to` (unit length, or zero when there):
     // around the camp when it stands in the way, and never out past the map's margins.
-    static Vec2 way(World& world, Vec2 from, Vec2 to);
-
-private:
+    static Vec2 _way(World& world, Vec2 from, Vec2 to);
     const Node2D* _pick_goal(World& world, Vec2 from) const;
     bool _shunned(const Node* n) const;
     // Notices when the walk stops bringing the character closer; true while stepping away.

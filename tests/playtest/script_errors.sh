@@ -58,6 +58,11 @@ bad_script script_missing "$out/no_such_script.txt"
 # Read errors even where permissions would not stop root.
 bad_script script_unreadable /proc/self/mem
 "$runner" > /dev/null 2>&1; [ $? -eq 2 ] || { echo "missing --script should exit 2"; exit 1; }
+# The game's messages that could not be written are a failure too.
+printf 'wait 1\n' > "$out/one_frame.txt"
+"$runner" --script "$out/one_frame.txt" --data-dir "$out/data" --out "$out" > /dev/full 2> "$out/stdout_full.err"
+[ $? -eq 2 ] && grep -q "standard output" "$out/stdout_full.err" ||
+  { echo "stdout_full: a full standard output went unnoticed"; cat "$out/stdout_full.err"; exit 1; }
 
 # The limits themselves are allowed; heal restores up to the maximum and no further.
 cat > "$out/limits.txt" <<'SCRIPT'

@@ -56,7 +56,11 @@ public:
                 return 2;
             }
         }
-        std::fflush(stdout);
+        // The game's messages are part of what a run is checked by.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "emberhold-playtest: cannot write standard output\n");
+            return 2;
+        }
         return 0;
     }
 

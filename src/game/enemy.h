@@ -55,6 +55,7 @@ public:
     Vec2 _knockback;
     std::string _anim_dir = "enemy_anim";
     bool _dying = false;
+    bool is_dying() const { return _dying; }
 
     // Fixes kind and strength; called once, before the enemy enters the world.
     void setup(double mult, bool boss, bool ranged = false, bool rare = false);

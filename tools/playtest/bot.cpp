@@ -6,11 +6,9 @@
 
 #include "engine/ui_testing.h"
 #include "engine/ui_widgets.h"
+#include "game/camp.h"
 #include "game/enemy.h"
-#include "game/hud/death_panel.h"
 #include "game/hud/hud.h"
-#include "game/hud/level_up_panel.h"
-#include "game/hud/talent_panel.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
@@ -25,10 +23,32 @@ namespace {
 constexpr const char* MOVES[] = {"move_left", "move_right", "move_up", "move_down"};
 // Close enough to strike without dancing on the spot.
 constexpr float ARRIVE_DISTANCE = 36.0f;
+// Enemies this close to the camp are hurting it: deal with them first.
+constexpr float CAMP_THREAT_DISTANCE = 260.0f;
+
+// The camp's round body sits a little below its position.
+constexpr Vec2 CAMP_BODY_OFFSET{0, 8};
+// A straight walk passing closer than this to the camp's centre would run into its wall.
+constexpr float CAMP_BLOCK = Camp::BODY_RADIUS + Player::BODY_RADIUS + 4.0f;
+// The way around follows this circle, far enough out that eight walking directions clear the wall.
+constexpr float CAMP_RING = CAMP_BLOCK + 34.0f;
+// How far ahead along the circle the walk aims, so that it keeps turning instead of drifting out.
+constexpr float RING_LOOK_AHEAD = 0.4f;
+// The walk stays this far inside the map: at the edge the clamp would hold it still.
+constexpr float MAP_MARGIN = 40.0f;
+
+// Without getting closer for this many frames the goal is given up for a while.
+constexpr uint64_t STALL_TICKS = 150;
+constexpr float PROGRESS = 12.0f;
+// Pressing keys without moving this far for this long means something holds the character.
+constexpr uint64_t STILL_TICKS = 60;
+constexpr float STILL_RADIUS = 6.0f;
+constexpr uint64_t SHUN_TICKS = 600;
+constexpr uint64_t STEP_AWAY_TICKS = 40;
 
 template <class T, class Pred>
-Node2D* nearest(const std::vector<Node*>& nodes, Vec2 from, Pred&& usable) {
-    Node2D* best = nullptr;
+const Node2D* nearest(const std::vector<Node*>& nodes, Vec2 from, Pred&& usable) {
+    const Node2D* best = nullptr;
     float best_d = std::numeric_limits<float>::max();
     for (Node* n : nodes) {
         auto* t = dynamic_cast<T*>(n);
@@ -42,75 +62,79 @@ Node2D* nearest(const std::vector<Node*>& nodes, Vec2 from, Pred&& usable) {
     return best;
 }
 
-// Enemies this close to the camp are hurting it: deal with them first.
-constexpr float CAMP_THREAT_DISTANCE = 260.0f;
-
-Node2D* pick_goal(World& world, Vec2 from) {
-    auto alive = [](const Enemy& e) { return !e._dying; };
-    if (auto* camp = world.first<Node2D>("camp")) {
-        Vec2 c = camp->global_position();
-        Node2D* threat = nearest<Enemy>(world.group("enemies"), c, alive);
-        if (threat && threat->global_position().distance_to(c) < CAMP_THREAT_DISTANCE) return threat;
-    }
-    if (Node2D* e = nearest<Enemy>(world.group("enemies"), from, alive)) return e;
-    if (auto* main = world.first<Main>("main")) {
-        std::vector<Node*> pickups;
-        for (auto& c : main->children()) pickups.push_back(c.get());
-        if (Node2D* chest = nearest<ResourcePickup>(
-                pickups, from, [](const ResourcePickup& p) { return p.pickup_type == "chest"; }))
-            return chest;
-    }
-    return nearest<Tree>(world.group("trees"), from, [](const Tree& t) { return !t.is_dead(); });
+float distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.length_squared();
+    float t = len2 > 0 ? std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return p.distance_to(a + ab * t);
 }
 
-}  // namespace
+Vec2 inside_margins(Vec2 p) {
+    return {std::clamp(p.x, MAP_MARGIN, MAP_SIZE.x - MAP_MARGIN),
+            std::clamp(p.y, MAP_MARGIN, MAP_SIZE.y - MAP_MARGIN)};
+}
 
-// Answers the panels a run meets: the first boost on a level-up, revival on death.
+// The open panel's button that does `text`, clicked at its centre as a person would.
+bool press(World& world, Control* panel, const char* text) {
+    Control* button = find_control_by_text(panel, text);
+    if (button) click_control(world, button);
+    return button != nullptr;
+}
+
+void spend_talent_point(World& world, Control* panel) {
+    // Strength first, then speed of attack; close the panel when no point is left to spend.
+    for (const char* id : {"atk", "aspd"}) {
+        Node* row = nullptr;
+        for (Button* b : find_buttons(panel))
+            if (b->parent() && b->parent()->name() == std::string("Talent_") + id) row = b->parent();
+        Button* plus = row ? row->find_child_of_type<Button>() : nullptr;
+        if (plus && !plus->disabled()) {
+            click_control(world, plus);
+            return;
+        }
+    }
+    press(world, panel, "关闭");
+}
+
+void choose_boost(World& world, Control* panel) {
+    // Like a player out to clear waves: harder hits first, then faster ones.
+    std::vector<Button*> choices;
+    for (Button* b : find_buttons(panel))
+        if (b->is_visible_in_tree() && !b->disabled()) choices.push_back(b);
+    Button* pick = choices.empty() ? nullptr : choices.front();
+    for (const char* id : {"atk", "aspd"}) {
+        std::string wanted;
+        for (const Buff& buff : BUFFS())
+            if (buff.id == id) wanted = buff.name;
+        auto it = std::find_if(choices.begin(), choices.end(), [&](Button* b) {
+            return b->text().find(wanted) != std::string::npos ||
+                   (find_control_by_text(b, wanted) != nullptr);
+        });
+        if (it != choices.end()) {
+            pick = *it;
+            break;
+        }
+    }
+    if (pick) click_control(world, pick);
+}
+
+// Answers the panel on screen, known by its name; true when one is open (the walk waits).
 bool answer_panel(World& world) {
     auto* hud = world.first<Hud>("hud");
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel) return false;
-    std::string_view open = hud->open_panel_name();
-    if (open == DeathPanel::NAME) {
-        if (Control* revive = find_control_by_text(panel, "复活")) click_control(world, revive);
-        return true;
-    }
-    if (open == TalentPanel::NAME) {
-        // Strength first, then speed of attack; close the panel when no point is left to spend.
-        for (const char* id : {"atk", "aspd"}) {
-            Node* row = nullptr;
-            for (Button* b : find_buttons(panel))
-                if (b->parent() && b->parent()->name() == std::string("Talent_") + id) row = b->parent();
-            Button* plus = row ? row->find_child_of_type<Button>() : nullptr;
-            if (plus && !plus->disabled()) {
-                click_control(world, plus);
-                return true;
-            }
-        }
-        if (Control* close = find_control_by_text(panel, "关闭")) click_control(world, close);
-        return true;
-    }
-    if (open == LevelUpPanel::NAME) {
-        // Like a player out to clear waves: harder hits first, then faster ones.
-        std::vector<Button*> choices;
-        for (Button* b : find_buttons(panel))
-            if (b->is_visible_in_tree() && !b->disabled()) choices.push_back(b);
-        Button* pick = choices.empty() ? nullptr : choices.front();
-        for (const char* id : {"atk", "aspd"}) {
-            std::string wanted;
-            for (const Buff& buff : BUFFS())
-                if (buff.id == id) wanted = buff.name;
-            auto it = std::find_if(choices.begin(), choices.end(), [&](Button* b) {
-                return b->text().find(wanted) != std::string::npos ||
-                       (find_control_by_text(b, wanted) != nullptr);
-            });
-            if (it != choices.end()) {
-                pick = *it;
-                break;
-            }
-        }
-        if (pick) click_control(world, pick);
-    }
+    const std::string& name = panel->name();
+    if (name == "DeathPanel")
+        press(world, panel, "复活");
+    else if (name == "GameOverPanel")
+        press(world, panel, "重新开始");
+    else if (name == "TalentPanel")
+        spend_talent_point(world, panel);
+    else if (name == "LevelUpPanel")
+        choose_boost(world, panel);
+    else
+        // A panel the bot has no plan for is closed, so the run goes on.
+        press(world, panel, "关闭");
     return true;
 }
 
@@ -128,47 +152,145 @@ bool open_talents(World& world) {
     return false;
 }
 
-// When the straight way crosses the camp, walks along the camp's wall toward the goal's side
-// (the camp is the one large obstacle; trees are small enough to slide past).
-Vec2 _around_camp(World& world, Vec2 from, Vec2 to, Vec2 way) {
-    auto* camp = world.first<Node2D>("camp");
-    if (!camp) return way;
-    constexpr float CLEARANCE = 95.0f;
-    Vec2 c = camp->global_position() + Vec2(0, 8);
-    Vec2 dir = way.normalized();
-    float along = (c - from).dot(dir);
-    if (along <= 0 || along >= way.length()) return way;
-    Vec2 closest = from + dir * along;
-    if (closest.distance_to(c) >= CLEARANCE) return way;
-    Vec2 out = (from - c).normalized();
-    float side = (from - c).cross(to - c) >= 0 ? 1.0f : -1.0f;
-    Vec2 tangent{-out.y * side, out.x * side};
-    return (tangent + out * 0.3f) * way.length();
+// After the last level is won the waves wait for their switch; a player out to fight turns it on.
+bool switch_waves_on(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    if (!hud || world.paused()) return false;
+    Control* off = find_control_by_text(hud, "出怪：关");
+    if (!off) return false;
+    click_control(world, off);
+    return true;
 }
 
-void release_bot(World& world) {
+}  // namespace
+
+bool Bot::_shunned(const Node* n) const {
+    for (const Shunned& s : _shunned_goals)
+        if (s.node == n && _tick < s.until) return true;
+    return false;
+}
+
+const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
+    // Goals given up lately are passed over while anything else is left.
+    for (bool shun : {true, false}) {
+        auto usable = [&](const Node& n) { return !shun || !_shunned(&n); };
+        auto alive = [&](const Enemy& e) { return !e.is_dying() && usable(e); };
+        if (auto* camp = world.first<Node2D>("camp")) {
+            Vec2 c = camp->global_position();
+            const Node2D* threat = nearest<Enemy>(world.group("enemies"), c, alive);
+            if (threat && threat->global_position().distance_to(c) < CAMP_THREAT_DISTANCE) return threat;
+        }
+        if (const Node2D* e = nearest<Enemy>(world.group("enemies"), from, alive)) return e;
+        if (auto* main = world.first<Main>("main")) {
+            std::vector<Node*> pickups;
+            for (auto& c : main->children()) pickups.push_back(c.get());
+            if (const Node2D* chest = nearest<ResourcePickup>(pickups, from, [&](const ResourcePickup& p) {
+                    return p.pickup_type == "chest" && usable(p);
+                }))
+                return chest;
+            // Wood and the like, dropped where a tree fell, before they fade.
+            if (const Node2D* drop = nearest<ResourcePickup>(pickups, from, usable)) return drop;
+        }
+        if (const Node2D* tree = nearest<Tree>(world.group("trees"), from,
+                                               [&](const Tree& t) { return !t.is_dead() && usable(t); }))
+            return tree;
+    }
+    return nullptr;
+}
+
+// When the straight way crosses the camp (the one large obstacle; trees are small enough to
+// slide past), aims at a point a little ahead on a circle around it, on the goal's side: from
+// afar that is just past where the tangent touches the circle, and once on the circle it keeps
+// the walk on it, so a detour never grows beyond the circle.
+Vec2 Bot::_way(World& world, Vec2 from, Vec2 to) {
+    to = inside_margins(to);
+    if (auto* camp = world.first<Camp>("camp")) {
+        Vec2 c = camp->global_position() + CAMP_BODY_OFFSET;
+        Vec2 q = to - c;
+        // A goal pressed against the camp is met at the wall in front of it.
+        if (q.length() < CAMP_BLOCK + 8) {
+            Vec2 out = q.length() > 1 ? q.normalized() : (from - c).normalized();
+            to = c + out * (CAMP_BLOCK + 8);
+        }
+        if (distance_to_segment(c, from, to) < CAMP_BLOCK) {
+            Vec2 p = from - c;
+            float r = p.length();
+            float side = p.cross(to - c) >= 0 ? 1.0f : -1.0f;
+            float tangent = r > CAMP_RING ? std::acos(CAMP_RING / r) : 0.0f;
+            to = c + p.normalized().rotated(side * (tangent + RING_LOOK_AHEAD)) * CAMP_RING;
+        }
+    }
+    Vec2 dir = to - from;
+    if (dir.length() < 1.0f) return {};
+    dir = dir.normalized();
+    // Eight walking directions can still point out of the map near its edge.
+    if ((from.x <= MAP_MARGIN && dir.x < 0) || (from.x >= MAP_SIZE.x - MAP_MARGIN && dir.x > 0)) dir.x = 0;
+    if ((from.y <= MAP_MARGIN && dir.y < 0) || (from.y >= MAP_SIZE.y - MAP_MARGIN && dir.y > 0)) dir.y = 0;
+    return dir.length() > 0 ? dir.normalized() : Vec2{};
+}
+
+bool Bot::_check_stuck(Vec2 from, const Node2D* goal, float distance) {
+    if (_tick < _away_until) return true;
+    // After a pause (a panel, nothing to do, standing at a goal) the watch starts afresh.
+    bool walking_on = _walk_tick + 1 == _tick;
+    _walk_tick = _tick;
+    if (!walking_on) {
+        _anchor = from;
+        _anchor_tick = _tick;
+    }
+    if (!walking_on || goal != _goal || distance < _best_distance - PROGRESS) {
+        _goal = goal;
+        _best_distance = distance;
+        _best_tick = _tick;
+    }
+    if (from.distance_to(_anchor) > STILL_RADIUS) {
+        _anchor = from;
+        _anchor_tick = _tick;
+    }
+    if (_tick - _best_tick < STALL_TICKS && _tick - _anchor_tick < STILL_TICKS) return false;
+    // Give the goal up for a while and step aside, toward the open middle of the map.
+    _shunned_goals.erase(std::remove_if(_shunned_goals.begin(), _shunned_goals.end(),
+                                        [&](const Shunned& s) { return s.until <= _tick; }),
+                         _shunned_goals.end());
+    _shunned_goals.push_back({goal, _tick + SHUN_TICKS});
+    Vec2 toward = (goal->global_position() - from).normalized();
+    Vec2 aside{-toward.y, toward.x};
+    if (aside.dot(MAP_SIZE * 0.5f - from) < 0) aside = -aside;
+    _away = from + aside * 200.0f;
+    _away_until = _tick + STEP_AWAY_TICKS;
+    _goal = nullptr;
+    return true;
+}
+
+void Bot::reset() {
+    *this = Bot{};
+}
+
+void Bot::release(World& world) {
     for (const char* a : MOVES) world.input().action_release(a);
 }
 
-void steer_bot(World& world) {
-    if (answer_panel(world) || open_talents(world)) return;
+void Bot::steer(World& world) {
+    ++_tick;
+    if (answer_panel(world) || open_talents(world) || switch_waves_on(world)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
-    Node2D* goal = pick_goal(world, player->global_position());
-    release_bot(world);
-    if (!goal) return;
+    release(world);
     Vec2 from = player->global_position();
-    Vec2 d = goal->global_position() - from;
-    float dist = d.length();
+    const Node2D* goal = _pick_goal(world, from);
+    if (!goal) return;
+    float dist = goal->global_position().distance_to(from);
+    Vec2 target = goal->global_position();
     if (dist <= ARRIVE_DISTANCE) return;
-    d = _around_camp(world, from, goal->global_position(), d);
+    if (_check_stuck(from, goal, dist)) target = _away;
+    Vec2 d = _way(world, from, target);
     // An axis is pressed when it carries a fair share of the way, so the walk is straight or diagonal.
-    float share = dist * 0.38f;
+    constexpr float SHARE = 0.38f;
     Input& in = world.input();
-    if (d.x < -share) in.action_press("move_left");
-    if (d.x > share) in.action_press("move_right");
-    if (d.y < -share) in.action_press("move_up");
-    if (d.y > share) in.action_press("move_down");
+    if (d.x < -SHARE) in.action_press("move_left");
+    if (d.x > SHARE) in.action_press("move_right");
+    if (d.y < -SHARE) in.action_press("move_up");
+    if (d.y > SHARE) in.action_press("move_down");
 }
 
 }  // namespace eh::playtest

@@ -118,7 +118,7 @@ json dump_enemies(const World& world) {
                        {"pos", point(e->global_position())},
                        {"health", e->health},
                        {"max_health", e->max_health},
-                       {"dying", e->_dying}});
+                       {"dying", e->is_dying()}});
     }
     return out;
 }

@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "bot.h"
 #include "dump.h"
@@ -15,6 +13,7 @@
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
+#include "output.h"
 #include "platform/offscreen.h"
 #include "platform/paths.h"
 #include "platform/sdl_input.h"
@@ -48,6 +47,7 @@ public:
         _world.assets().set_root(find_asset_root());
         _world.set_text_measurer(std::make_shared<TtfTextMeasurer>());
         _world.set_root(game::make_playfield({.data_dir = _opt.data_dir}));
+        _root = _world.root();
         for (const playtest::Command& c : script.commands) {
             std::optional<std::string> err = _execute(c);
             if (_quit) break;
@@ -56,7 +56,11 @@ public:
                 return 2;
             }
         }
-        std::fflush(stdout);
+        // The game's messages are part of what a run is checked by.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "emberhold-playtest: cannot write standard output\n");
+            return 2;
+        }
         return 0;
     }
 
@@ -68,11 +72,25 @@ private:
 
     void _frames(long long n) {
         for (long long i = 0; i < n; ++i) {
-            if (_bot) playtest::steer_bot(_world);
+            if (_bot) _bot_player.steer(_world);
+            if (!_world.paused()) ++_frames_unpaused;
             _world.step(FRAME);
+            _notice_restart();
             for (const std::string& g : _world.group_names())
                 _peaks[g] = std::max(_peaks[g], _world.group_count(g));
         }
+    }
+
+    // A restart swaps in a new playfield at the end of a frame. The new root is made while the
+    // old one still lives, so its address tells them apart.
+    void _notice_restart() {
+        if (_world.root() == _root) return;
+        _root = _world.root();
+        if (!dynamic_cast<const game::Main*>(_root)) return;
+        ++_restarts;
+        _bot_player.reset();
+        // God mode is the script's setting for the whole run, not one character's.
+        if (auto* player = _world.first<game::Player>("player")) player->god_mode = _god;
     }
 
     std::optional<std::string> _grant(const std::vector<std::string>& a) {
@@ -98,6 +116,12 @@ private:
             return std::nullopt;
         }
         playtest::parse_int(a[1], n);
+        int64_t held = a[0] == "gold" ? player->gold : a[0] == "wood" ? player->wood : player->xp;
+        long long most = a[0] == "xp" ? playtest::MAX_XP_GRANT : playtest::MAX_AMOUNT;
+        // The parser bounds n, so the test itself cannot overflow.
+        if (held > most - n)
+            return "grant " + a[0] + " " + a[1] + " with " + std::to_string(held) +
+                   " already held goes over the limit of " + std::to_string(most);
         if (a[0] == "gold") player->add_gold(n);
         if (a[0] == "wood") player->add_wood(n);
         if (a[0] == "xp") player->gain_exp(n);
@@ -126,17 +150,25 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> _hurt(const std::vector<std::string>& a) {
+    // Hurts or heals the player or the camp; the parser bounds the amount.
+    std::optional<std::string> _hurt_or_heal(const std::string& how, const std::vector<std::string>& a) {
         long long n = 0;
         playtest::parse_int(a[1], n);
+        bool hurt = how == "hurt";
         if (a[0] == "player") {
             auto* player = _world.first<game::Player>("player");
             if (!player) return "there is no player";
-            player->take_damage(int64_t(n));
+            if (hurt)
+                player->take_damage(int64_t(n));
+            else
+                player->heal(int64_t(n));
         } else {
             auto* camp = _world.first<game::Camp>("camp");
             if (!camp) return "there is no camp";
-            camp->take_damage(double(n));
+            if (hurt)
+                camp->take_damage(double(n));
+            else
+                camp->repair(int64_t(n));
         }
         return std::nullopt;
     }
@@ -191,31 +223,33 @@ private:
         } else if (c.name == "screenshot") {
             if (!_offscreen) _offscreen = std::make_unique<OffscreenRenderer>(_world.assets());
             _offscreen->render(_world);
-            if (!_offscreen->save_png(_out(a[0]))) return "could not write screenshot " + _out(a[0]).string();
+            std::string why;
+            std::optional<std::string> png = playtest::png_bytes(_offscreen->surface(), why);
+            if (!png) return "could not make screenshot " + _out(a[0]).string() + ": " + why;
+            if (auto e = playtest::write_file(_out(a[0]), *png)) return "could not write screenshot: " + *e;
         } else if (c.name == "dump") {
-            std::filesystem::path path = _out(a[0]);
-            std::error_code ec;
-            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-            std::ofstream f(path);
-            if (!f) return "could not write dump " + path.string();
             nlohmann::json d = playtest::dump_world(_world);
             d["peak_groups"] = _peaks;
-            f << d.dump(2) << "\n";
+            d["restarts"] = _restarts;
+            d["frames_unpaused"] = _frames_unpaused;
+            if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
+                return "could not write dump: " + *e;
         } else if (c.name == "quit") {
             _quit = true;
         } else if (c.name == "grant") {
             return _grant(a);
-        } else if (c.name == "hurt") {
-            return _hurt(a);
+        } else if (c.name == "hurt" || c.name == "heal") {
+            return _hurt_or_heal(c.name, a);
         } else if (c.name == "spawn") {
             return _spawn(a[0], {num(1), num(2)});
         } else if (c.name == "god") {
             auto* player = _world.first<game::Player>("player");
             if (!player) return "there is no player";
-            player->god_mode = a[0] == "on";
+            _god = a[0] == "on";
+            player->god_mode = _god;
         } else if (c.name == "bot") {
             _bot = a[0] == "on";
-            if (!_bot) playtest::release_bot(_world);
+            if (!_bot) _bot_player.release(_world);
         }
         return std::nullopt;
     }
@@ -226,6 +260,12 @@ private:
     std::map<int, Vec2> _touches;
     bool _quit = false;
     bool _bot = false;
+    playtest::Bot _bot_player;
+    bool _god = false;
+    // The playfield last seen, to count restarts.
+    const Node* _root = nullptr;
+    long long _restarts = 0;
+    long long _frames_unpaused = 0;
     // Largest member count of each group seen after any frame so far.
     std::map<std::string, size_t> _peaks;
 };
@@ -259,11 +299,10 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.script.empty()) return usage("--script is required");
-    std::ifstream f(opt.script, std::ios::binary);
-    if (!f) return usage(("cannot read script " + opt.script.string()).c_str());
-    std::stringstream text;
-    text << f.rdbuf();
-    playtest::Script script = playtest::parse_script(text.str());
+    std::string why;
+    std::optional<std::string> text = playtest::read_file(opt.script, why);
+    if (!text) return usage(("cannot read script: " + why).c_str());
+    playtest::Script script = playtest::parse_script(*text);
     if (script.error) {
         std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), script.error->line,
                      script.error->message.c_str());

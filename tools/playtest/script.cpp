@@ -23,6 +23,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"grant", 2, 12,
          "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none"},
         {"hurt", 2, 2, "hurt player|camp N"},
+        {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
         {"spawn", 3, 3, "spawn normal|ranged|rare|boss|wood|heal|chest X Y"},
@@ -59,6 +60,19 @@ std::optional<std::string> check_args(const Command& c) {
         if (!parse_int(c.args[k], i) || i < 0) return std::string(what) + " must be a whole number ≥ 0";
         return std::nullopt;
     };
+    auto need_amount = [&](size_t k, long long most) -> std::optional<std::string> {
+        const std::string& a = c.args[k];
+        std::string what = c.name + " " + c.args[0];
+        bool negative = a[0] == '-';
+        bool digits = a.size() > size_t(negative) &&
+                      a.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
+        if (!digits) return what + " needs a whole number, not '" + a + "'";
+        if (negative) return what + " refuses a negative amount (" + a + ")";
+        // Digits that do not fit 64 bits are still a number, just far out of range.
+        if (!parse_int(a, i) || i > most)
+            return what + " " + a + " is over the limit of " + std::to_string(most);
+        return std::nullopt;
+    };
     auto need_float = [&](size_t k) -> std::optional<std::string> {
         if (!parse_float(c.args[k], f)) return "'" + c.args[k] + "' is not a number";
         return std::nullopt;
@@ -83,8 +97,8 @@ std::optional<std::string> check_args(const Command& c) {
     if (c.name == "grant") {
         const std::string& what = c.args[0];
         if (what == "gold" || what == "wood" || what == "xp") {
-            if (c.args.size() != 2 || !parse_int(c.args[1], i))
-                return "grant " + what + " takes one whole number";
+            if (c.args.size() != 2) return "grant " + what + " takes one whole number";
+            if (auto e = need_amount(1, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
         } else if (what == "weapon") {
             const std::string& kind = c.args[1];
             if (kind != "club" && kind != "bow" && kind != "none")
@@ -94,9 +108,9 @@ std::optional<std::string> check_args(const Command& c) {
             return "grant takes gold, wood, xp or weapon";
         }
     }
-    if (c.name == "hurt") {
-        if (c.args[0] != "player" && c.args[0] != "camp") return "hurt takes player or camp";
-        if (!parse_int(c.args[1], i)) return "hurt needs a whole number";
+    if (c.name == "hurt" || c.name == "heal") {
+        if (c.args[0] != "player" && c.args[0] != "camp") return c.name + " takes player or camp";
+        if (auto e = need_amount(1, MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
         static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",

@@ -36,6 +36,13 @@ struct CommandSpec {
 };
 const std::vector<CommandSpec>& command_specs();
 
+// The most gold or wood a run may hold, and the most one heal or hurt may move: far beyond any
+// real run, far below where the game's sums could overflow.
+inline constexpr long long MAX_AMOUNT = 1'000'000'000;
+// One grant of experience walks the level-up loop once per level gained; this reaches about
+// level 800 from the start and still takes no time.
+inline constexpr long long MAX_XP_GRANT = 10'000'000;
+
 bool parse_int(const std::string& s, long long& out);
 bool parse_float(const std::string& s, float& out);
 

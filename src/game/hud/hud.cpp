@@ -215,7 +215,7 @@ void Hud::hide_boss_bar() {
 bool Hud::_home_boss_alive() const {
     for (Node* n : world()->group("enemies")) {
         auto* e = dynamic_cast<Enemy*>(n);
-        if (e && e->is_boss && !e->_dying && !e->is_queued_for_deletion()) return true;
+        if (e && e->is_boss && !e->is_dying() && !e->is_queued_for_deletion()) return true;
     }
     return false;
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Writing the runner's results (dumps, screenshots) so that a failed write is never missed.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eh::playtest {
+
+// Creates missing parent folders and writes `bytes`; the reason when any step failed, including
+// the last flush and close (a full disk shows up only there).
+std::optional<std::string> write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The surface as PNG bytes, encoded in memory so that the file is written by write_file.
+std::optional<std::string> png_bytes(SDL_Surface* surface, std::string& error);
+
+// The whole file; the reason when it is no readable file (a folder, a read error).
+std::optional<std::string> read_file(const std::filesystem::path& path, std::string& error);
+
+}  // namespace eh::playtest

@@ -32,8 +32,9 @@ void Camp::_ready() {
     fire->set_frames(std::move(frames));
     _campfire = add(std::move(fire));
     _campfire->play("burn");
-    // Drawn after the image so it always stands on top.
-    add(std::make_unique<DrawNode>([this](Canvas& c) { _draw_health_bar(c); }, "HealthBar"));
+    auto bar = std::make_unique<DrawNode>([this](Canvas& c) { _draw_health_bar(c); }, "HealthBar");
+    bar->set_z_index(HP_BAR_Z);
+    add(std::move(bar));
 }
 
 void Camp::_update_icon() {
@@ -52,9 +53,15 @@ void Camp::_process(double delta) {
 
 void Camp::_draw_health_bar(Canvas& canvas) {
     float ratio = max_health > 0 ? std::clamp(float(health) / float(max_health), 0.0f, 1.0f) : 0.0f;
-    Vec2 corner{-HP_BAR_WIDTH / 2, -90};
+    Vec2 corner{-HP_BAR_WIDTH / 2, health_bar_y()};
     canvas.draw_rect({corner, {HP_BAR_WIDTH, HP_BAR_HEIGHT}}, {0.15f, 0.15f, 0.15f, 0.85f});
     canvas.draw_rect({corner, {HP_BAR_WIDTH * ratio, HP_BAR_HEIGHT}}, {0.3f, 0.9f, 0.4f});
+}
+
+float Camp::health_bar_y() const {
+    if (!world()) return HP_BAR_ABOVE_Y;
+    float above = world()->world_to_screen(global_position() + Vec2{0, HP_BAR_ABOVE_Y}).y;
+    return above < SCREEN_TOP_BAND ? HP_BAR_BELOW_Y : HP_BAR_ABOVE_Y;
 }
 
 void Camp::_refresh_hud() {

@@ -12,6 +12,13 @@ class Camp : public StaticBody, public Damageable {
 public:
     static constexpr float HP_BAR_WIDTH = 80.0f;
     static constexpr float HP_BAR_HEIGHT = 8.0f;
+    // The bar's top edge above the camp, and below it (under the campfire) when above would put
+    // it in the screen's top band, where the HUD shows the wave and a boss's bar.
+    static constexpr float HP_BAR_ABOVE_Y = -90.0f;
+    static constexpr float HP_BAR_BELOW_Y = 84.0f;
+    static constexpr float SCREEN_TOP_BAND = 96.0f;
+    // Above trees and walkers, under damage numbers.
+    static constexpr int HP_BAR_Z = 40;
     static constexpr float BODY_RADIUS = 56.0f;
     static constexpr double FLASH_TIME = 0.15;
     static constexpr Color HIT_TINT{1.8f, 0.4f, 0.4f};
@@ -32,6 +39,8 @@ public:
     void repair(int64_t amount);
     bool upgrade();
     void _refresh_hud();
+    // Where the bar's top edge stands, relative to the camp, for the current view.
+    float health_bar_y() const;
 
     Sprite* sprite() const { return _sprite; }
     AnimatedSprite* campfire() const { return _campfire; }

@@ -29,7 +29,11 @@ void FloatingText::_process(double delta) {
     if (_lifetime <= 0) queue_free();
 }
 
-void FloatingText::_draw(Canvas& canvas) {
+void FloatingText::_ready() {
+    add_to_group(GROUP);
+}
+
+void FloatingText::draw_number(Canvas& canvas) const {
     float a = alpha();
     if (a <= 0 || _text.empty()) return;
     TextStyle style{FONT_SIZE, COLOR.with_alpha(a), 2, Color(0.15f, 0.08f, 0.0f, 0.85f * a)};

@@ -1,6 +1,7 @@
 #pragma once
 // A damage number: rises from where a blow landed and fades out. Lives in the playfield, so it
-// scrolls with the camera and stands still while the world is paused.
+// scrolls with the camera and stands still while the world is paused; the HUD draws it above its
+// notices (game/hud/damage_number_layer.h).
 
 #include <string>
 
@@ -17,6 +18,7 @@ public:
     // From the object's position to the text's top-left corner: the number sits just above the hit.
     static constexpr Vec2 TEXT_OFFSET{-24.0f, -22.0f};
     static constexpr int Z_INDEX = 100;
+    static constexpr const char* GROUP = "damage_numbers";
 
     FloatingText();
 
@@ -25,8 +27,10 @@ public:
     // Opacity now: the share of the lifetime left.
     float alpha() const;
 
+    void _ready() override;
     void _process(double delta) override;
-    void _draw(Canvas& canvas) override;
+    // In the object's own coordinates; called by the layer that shows the numbers.
+    void draw_number(Canvas& canvas) const;
 
     double _lifetime = LIFETIME;
 

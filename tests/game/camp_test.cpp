@@ -30,6 +30,17 @@ protected:
     CampHud* chud = nullptr;
 };
 
+TEST_F(CampTest, ItsBarKeepsOutOfTheScreensTopBand) {
+    start_quiet();
+    // At the start the camp stands high on the screen: above it the bar would sit under the
+    // wave text and a boss's bar, so it goes below the campfire.
+    ASSERT_LT(world.world_to_screen(camp()->position()).y - 90, Camp::SCREEN_TOP_BAND);
+    EXPECT_EQ(camp()->health_bar_y(), Camp::HP_BAR_BELOW_Y);
+    player()->set_position(camp()->position() + Vec2{0, -150});
+    frames(1);
+    EXPECT_EQ(camp()->health_bar_y(), Camp::HP_BAR_ABOVE_Y);
+}
+
 struct HitCase {
     double amount;
     int64_t removed;

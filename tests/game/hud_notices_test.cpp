@@ -32,6 +32,22 @@ std::vector<FloatingText*> damage_numbers(Node* main) {
     return out;
 }
 
+// The order of what is drawn: text as itself, filled rounded boxes as "box".
+class OrderCanvas : public NullCanvas {
+public:
+    void draw_text(std::string_view text, Vec2, const TextStyle&) override { order.emplace_back(text); }
+    void draw_rounded_rect(Rect, float, Color) override { order.emplace_back("box"); }
+    size_t index_of(const std::string& what) const {
+        auto it = std::find(order.begin(), order.end(), what);
+        return it == order.end() ? order.size() : size_t(it - order.begin());
+    }
+    size_t last_index_of(const std::string& what) const {
+        auto it = std::find(order.rbegin(), order.rend(), what);
+        return it == order.rend() ? order.size() : size_t(order.rend() - it - 1);
+    }
+    std::vector<std::string> order;
+};
+
 class HudNotices : public HudTest {
 protected:
     std::vector<Control*> notices() const { return w().notices->notices(); }
@@ -158,6 +174,23 @@ TEST_F(HudNotices, ADamageNumberRisesFadesAndGoesWithinItsLifetime) {
     ASSERT_EQ(damage_numbers(main_node()).size(), 1u);
     frames(1);  // 36 frames: 0.6 s
     EXPECT_TRUE(damage_numbers(main_node()).empty());
+}
+
+TEST_F(HudNotices, ADamageNumberIsDrawnOverTheNoticesButUnderAPanel) {
+    start_hud();
+    real->show_pickup_toast("宝箱开启：木材 +100");
+    frames(12);  // faded in
+    Rect box = notices().at(0)->global_rect();
+    real->spawn_damage_number(world.screen_to_world(box.center()), 37);
+    OrderCanvas canvas;
+    world.draw(canvas);
+    ASSERT_LT(canvas.index_of("-37"), canvas.order.size());
+    EXPECT_GT(canvas.index_of("-37"), canvas.last_index_of("box"));
+
+    real->_toggle_talent_panel();
+    OrderCanvas under_panel;
+    world.draw(under_panel);
+    EXPECT_LT(under_panel.index_of("-37"), under_panel.index_of("天赋"));
 }
 
 TEST_F(HudNotices, DamageNumbersStandStillWhileThePanelsNoticesFade) {

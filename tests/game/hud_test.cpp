@@ -132,6 +132,15 @@ TEST_F(HudTest, ThePlayersBookkeepingReachesTheDisplay) {
     EXPECT_EQ(w().camp->text(), "营地 95/100");
 }
 
+TEST_F(HudTest, TheCampsHealthIsNeverShownBelowZero) {
+    start_hud();
+    camp()->take_damage(101.0);
+    EXPECT_EQ(camp()->health, -1);  // kept as it fell
+    EXPECT_EQ(w().camp->text(), "营地 0/100");
+    real->update_camp_health(-40, 150);
+    EXPECT_EQ(w().camp->text(), "营地 0/150");
+}
+
 // ---------------------------------------------------------------- proximity buttons
 
 struct NearCase {

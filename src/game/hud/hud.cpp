@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "game/enemy.h"
+#include "game/hud/damage_number_layer.h"
 #include "game/hud/death_panel.h"
 #include "game/hud/game_over_panel.h"
 #include "game/hud/hud_widgets.h"
@@ -61,6 +62,7 @@ Button* frame_button(Control* parent, const char* name, Rect r, std::string text
 Hud::Hud() : UILayer("Hud") {
     set_layer_index(LAYER_INDEX);
     _build_frame();
+    add(std::make_unique<DamageNumberLayer>());
     _modal = add(std::make_unique<ModalHost>());
 }
 
@@ -181,7 +183,8 @@ void Hud::show_free_wave(int64_t n) {
 }
 
 void Hud::update_camp_health(int64_t health, int64_t max_health) {
-    _w.camp->set_text(format_text("营地 %lld/%lld", health, max_health));
+    // The stored health may fall below 0 on the last blow; the display stops at 0.
+    _w.camp->set_text(format_text("营地 %lld/%lld", std::max<int64_t>(health, 0), max_health));
 }
 
 void Hud::on_camp_upgraded(int64_t level) {

@@ -59,6 +59,19 @@ TEST_F(ArrowTest, StandsStillWhileTheWorldIsPaused) {
     EXPECT_EQ(arrow->lifetime, MainArrow::LIFETIME);
 }
 
+TEST_F(ArrowTest, FindsBodiesThroughItsWholeRadius) {
+    start_quiet();
+    // Passing 20 beside a body of radius 12: inside the arrow's reach of 9, a hit; 22 beside, none.
+    StrikeTarget* near = place_at("enemies", LANE + Vec2{200, 20});
+    StrikeTarget* far = place_at("enemies", LANE + Vec2{200, -22});
+    EXPECT_EQ(MainArrow::RADIUS, 9.0f);
+    MainArrow* arrow = shoot(LANE, {1, 0});
+    arrow->pierce_left = 5;
+    frames(40);
+    EXPECT_EQ(near->hits.size(), 1u);
+    EXPECT_TRUE(far->hits.empty());
+}
+
 struct PierceCase {
     const char* name;
     int64_t pierce;

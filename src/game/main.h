@@ -30,7 +30,7 @@ struct PlayfieldOptions {
     // Trees are planted at start and regrow.
     bool trees = true;
     // Makes the HUD; the real one when empty, none when it returns null.
-    std::function<std::unique_ptr<Node>()> make_hud;
+    std::function<std::unique_ptr<Node>()> make_hud{};
 };
 
 // What a run holds beyond its waves: the trip to the other world and the fixed decorations.

@@ -31,7 +31,7 @@ struct Crowd {
     std::vector<BodyId> areas;     // each follows one mover, as the player's reach and fireballs do
 
     explicit Crowd(int n) {
-        float k = std::sqrt(n / 100.0f);
+        float k = std::sqrt(float(n) / 100.0f);
         map = {2400 * k, 1350 * k};
         std::uniform_real_distribution<float> size(15, 40), speed(100, 300);
         for (int i = 0; i < n / 10; ++i) {

@@ -84,7 +84,7 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
     constexpr Color with_alpha(float alpha) const { return {r, g, b, alpha}; }
     static constexpr Color rgb8(int r, int g, int b, int a = 255) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};
     }
     Color lerp(Color o, float t) const {
         return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};

@@ -17,8 +17,8 @@ inline double count_down(double t, double delta) {
 
 class Timer : public Node {
 public:
-    explicit Timer(double wait_time = 1.0, bool one_shot = true, std::function<void()> on_timeout = {})
-        : on_timeout(std::move(on_timeout)), _wait_time(wait_time), _one_shot(one_shot) {}
+    explicit Timer(double wait_time = 1.0, bool one_shot = true, std::function<void()> on_fire = {})
+        : on_timeout(std::move(on_fire)), _wait_time(wait_time), _one_shot(one_shot) {}
     void start(double wait_time = -1);
     void stop() { _running = false; }
     bool is_running() const { return _running; }

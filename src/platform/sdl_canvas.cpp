@@ -104,8 +104,9 @@ void SdlCanvas::draw_texture(const std::string& path, Vec2 offset, bool centered
     if (!img.texture) return;
     Rect s = src.value_or(Rect(0, 0, float(img.w), float(img.h)));
     const Vec2 top_left = centered ? offset - s.size * 0.5f : offset;
-    float u0 = s.position.x / img.w, u1 = s.end().x / img.w;
-    const float v0 = s.position.y / img.h, v1 = s.end().y / img.h;
+    const float w = float(img.w), h = float(img.h);
+    float u0 = s.position.x / w, u1 = s.end().x / w;
+    const float v0 = s.position.y / h, v1 = s.end().y / h;
     if (flip_h) std::swap(u0, u1);
     _textured_quad(img.texture, Rect(top_left, s.size), u0, v0, u1, v1, c);
 }

@@ -333,7 +333,7 @@ TEST(PhysicsSpaceAreas, RemovalDuringAStep) {
     for (int i = 0; i < 3; ++i) {
         BodyId id = space.add_body(BodyKind::Static, 1, 0);
         space.add_shape(id, circle(10));
-        space.set_transform(id, {i * 30.0f, 0});
+        space.set_transform(id, {float(i) * 30.0f, 0});
         bodies.push_back(id);
     }
     BodyId m = space.add_body(BodyKind::Moving, 1, 1);

@@ -369,16 +369,16 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
     EXPECT_EQ(camp()->health, 100);
     EXPECT_FALSE(world.paused());
 
-    auto* hud = world.first<Hud>("hud");
-    ASSERT_NE(hud, nullptr);
+    auto* fresh = world.first<Hud>("hud");
+    ASSERT_NE(fresh, nullptr);
     frames(1);  // the new player links to the new HUD at the end of its first frame
-    EXPECT_EQ(p->hud(), hud);
-    EXPECT_FALSE(hud->_modal_open());
-    EXPECT_EQ(hud->open_panel(), nullptr);
-    EXPECT_TRUE(hud->widgets().notices->notices().empty());
-    EXPECT_EQ(hud->widgets().level->text(), "Lv.1  0/5");
-    EXPECT_EQ(hud->widgets().resources->text(), "金币 0  木材 0");
-    EXPECT_EQ(hud->widgets().wave->text(), "第 1 关 - 第 1 波");
+    EXPECT_EQ(p->hud(), fresh);
+    EXPECT_FALSE(fresh->_modal_open());
+    EXPECT_EQ(fresh->open_panel(), nullptr);
+    EXPECT_TRUE(fresh->widgets().notices->notices().empty());
+    EXPECT_EQ(fresh->widgets().level->text(), "Lv.1  0/5");
+    EXPECT_EQ(fresh->widgets().resources->text(), "金币 0  木材 0");
+    EXPECT_EQ(fresh->widgets().wave->text(), "第 1 关 - 第 1 波");
     EXPECT_EQ(m->data_dir(), data_dir);
 
     EXPECT_EQ(read_file(data_dir / "settings.cfg"), settings);

@@ -32,6 +32,24 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+bool starts_with_bom(std::string_view s) {
+    return s.substr(0, UTF8_BOM.size()) == UTF8_BOM;
+}
+
+// Blanks and byte-order marks in any mix: files joined together, or editors that write a mark
+// wherever they start saving, leave them at the start of lines.
+std::string_view trim_line(std::string_view s) {
+    for (;;) {
+        if (!s.empty() && is_blank(s.front()))
+            s.remove_prefix(1);
+        else if (starts_with_bom(s))
+            s.remove_prefix(UTF8_BOM.size());
+        else
+            break;
+    }
+    return trim(s);
+}
+
 bool has_control(std::string_view s) {
     for (char c : s)
         if (is_control(c)) return true;
@@ -284,8 +302,8 @@ bool ConfigFile::is_valid_section_name(std::string_view name) {
 bool ConfigFile::is_valid_key(std::string_view key) {
     if (key.empty() || has_control(key) || trim(key) != key) return false;
     if (key.find('=') != std::string_view::npos) return false;
-    // Such a line would read back as a heading or a comment.
-    return key.front() != '[' && key.front() != ';' && key.front() != '#';
+    // Such a line would read back as a heading or a comment, or lose its mark.
+    return key.front() != '[' && key.front() != ';' && key.front() != '#' && !starts_with_bom(key);
 }
 
 bool ConfigFile::load(const std::filesystem::path& path) {
@@ -337,7 +355,6 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
         std::cerr << "config: " << source << " is larger than " << MAX_FILE_BYTES << " bytes; ignored\n";
         return false;
     }
-    if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) text.remove_prefix(UTF8_BOM.size());
 
     std::size_t skipped = 0, first_bad_line = 0, line_no = 0;
     auto bad = [&] {
@@ -352,7 +369,7 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-        line = trim(line);
+        line = trim_line(line);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             std::string_view name;
@@ -371,6 +388,13 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
             continue;
         }
         auto eq = line.find('=');
+        if (eq == std::string_view::npos && line.back() == ']') {
+            // A heading behind some other invisible character: unreadable, but what follows it is
+            // not the section above's either.
+            current.reset();
+            bad();
+            continue;
+        }
         if (eq == std::string_view::npos || !current) {
             bad();
             continue;

@@ -9,10 +9,11 @@
 //   ratio=0.5          (real: has '.', or an exponent; written so that it reads back bit-exact)
 //   pos=Vec2(412.5, 300)
 //   name="a \"quoted\" \\ text\n"   (escapes \" \\ \n \t \r \xHH)
-// Entries before the first heading belong to the section "". A line that does not parse is
-// skipped; entries under a heading that does not parse are skipped up to the next good heading,
-// so they cannot leak into the section above. Duplicate keys: the last value wins, in the
-// first one's place. Non-finite numbers are malformed.
+// Entries before the first heading belong to the section "". Blanks and UTF-8 byte-order marks
+// at the start of any line are ignored. A line that does not parse is skipped; entries under a
+// heading that does not parse (a line starting with '[', or one ending with ']' that has no '=')
+// are skipped up to the next good heading, so they cannot leak into the section above. Duplicate keys: the
+// last value wins, in the first one's place. Non-finite numbers are malformed.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,8 +60,8 @@ public:
     std::string get_text(std::string_view section, std::string_view key, std::string_view def) const;
     // Keeps the key's place; new keys go last. Refused (stderr message, store unchanged) when the
     // entry could not be read back: a non-finite number, a key that is empty, has '=', control
-    // characters or surrounding blanks or starts with '[', ';' or '#', a section name with '[', ']',
-    // control characters or surrounding blanks.
+    // characters or surrounding blanks or starts with '[', ';', '#' or a byte-order mark, a section
+    // name with '[', ']', control characters or surrounding blanks.
     void set(std::string_view section, std::string_view key, ConfigValue value);
     void erase_key(std::string_view section, std::string_view key);
     void erase_section(std::string_view section);

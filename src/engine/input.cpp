@@ -1,17 +1,17 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eh {
 
 std::optional<Vec2> event_position(const InputEvent& ev) {
     return std::visit(
         [](auto&& e) -> std::optional<Vec2> {
-            using T = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<T, KeyEvent>)
-                return std::nullopt;
-            else
+            if constexpr (requires { e.position; })
                 return e.position;
+            else
+                return std::nullopt;
         },
         ev);
 }
@@ -20,6 +20,30 @@ bool is_press_event(const InputEvent& ev) {
     if (auto* m = std::get_if<MouseButtonEvent>(&ev)) return m->pressed;
     if (auto* t = std::get_if<TouchEvent>(&ev)) return t->pressed;
     return false;
+}
+
+bool Binding::same_input(const Binding& other) const {
+    if (type != other.type) return false;
+    switch (type) {
+        case Type::Key:
+            return key == other.key;
+        case Type::Mouse:
+            return button == other.button;
+        case Type::GamepadButton:
+            return pad_button == other.pad_button;
+        case Type::GamepadAxis:
+            return axis == other.axis && axis_sign == other.axis_sign;
+    }
+    return false;
+}
+
+float Binding::axis_strength(float value) const {
+    if (type != Type::GamepadAxis || !std::isfinite(value)) return 0.0f;
+    const float along = std::clamp(value * float(axis_sign), 0.0f, 1.0f);
+    const float dz = dead_zone > 0 ? dead_zone : 0.0f;  // also for NaN
+    // A dead zone of 1 or more holds nothing, so the division below is safe.
+    if (along <= dz) return 0.0f;
+    return std::clamp((along - dz) / (1.0f - dz), 0.0f, 1.0f);
 }
 
 Input::Action* Input::_find(std::string_view name) {
@@ -48,8 +72,40 @@ void Input::add_action(std::string_view name) {
 void Input::action_add_binding(std::string_view name, Binding binding) {
     Action* a = _find(name);
     if (!a) return;
-    if (std::find(a->bindings.begin(), a->bindings.end(), binding) == a->bindings.end())
+    auto it = std::find_if(a->bindings.begin(), a->bindings.end(),
+                           [&](const Binding& b) { return b.same_input(binding); });
+    if (it == a->bindings.end())
         a->bindings.push_back(binding);
+    else
+        *it = binding;
+}
+
+void Input::action_erase_binding(std::string_view name, const Binding& binding) {
+    Action* a = _find(name);
+    if (!a) return;
+    std::erase_if(a->bindings, [&](const Binding& b) { return b.same_input(binding); });
+    _drop_unbound(*a);
+}
+
+void Input::action_erase_bindings(std::string_view name) {
+    action_set_bindings(name, {});
+}
+
+void Input::action_set_bindings(std::string_view name, std::vector<Binding> bindings) {
+    Action* a = _find(name);
+    if (!a) return;
+    a->bindings.clear();
+    // Through add, so that one input is bound once.
+    for (const Binding& b : bindings) action_add_binding(name, b);
+    _drop_unbound(*a);
+}
+
+void Input::_drop_unbound(Action& a) {
+    std::erase_if(a.held, [&](const Held& h) {
+        return std::none_of(a.bindings.begin(), a.bindings.end(),
+                            [&](const Binding& b) { return b.same_input(h.binding); });
+    });
+    _refresh(a);
 }
 
 std::vector<Binding> Input::bindings(std::string_view name) const {
@@ -64,7 +120,7 @@ std::vector<std::string> Input::actions() const {
 }
 
 void Input::_refresh(Action& a) {
-    bool now = !a.held.empty() || a.code_strength > 0;
+    const bool now = !a.held.empty() || a.code_strength > 0;
     if (now && !a.pressed) a.pressed_frame = _frame;
     if (!now && a.pressed) a.released_frame = _frame;
     a.pressed = now;
@@ -104,7 +160,9 @@ bool Input::is_action_just_released(std::string_view name) const {
 float Input::get_action_strength(std::string_view name) const {
     const Action* a = _find(name);
     if (!a || !a->pressed) return 0.0f;
-    return a->held.empty() ? a->code_strength : 1.0f;
+    float strength = a->code_strength;
+    for (const Held& h : a->held) strength = std::max(strength, h.strength);
+    return strength;
 }
 
 void Input::release_all() {
@@ -116,30 +174,72 @@ void Input::release_all() {
     std::fill(std::begin(_keys), std::end(_keys), false);
 }
 
+void Input::release_device(int32_t device) {
+    for (auto& a : _actions) {
+        const size_t before = a.held.size();
+        std::erase_if(a.held, [&](const Held& h) {
+            const bool pad = h.binding.type == Binding::Type::GamepadButton ||
+                             h.binding.type == Binding::Type::GamepadAxis;
+            return pad && h.device == device;
+        });
+        if (a.held.size() != before) _refresh(a);
+    }
+}
+
 bool Input::is_key_pressed(Key key) const {
     return _keys[static_cast<size_t>(key)];
 }
 
-void Input::_device(Binding b, bool down) {
+template <class F>
+void Input::_device(int32_t device, F strength_of) {
     for (auto& a : _actions) {
-        if (std::find(a.bindings.begin(), a.bindings.end(), b) == a.bindings.end()) continue;
-        auto it = std::find(a.held.begin(), a.held.end(), b);
-        if (down && it == a.held.end()) a.held.push_back(b);
-        if (!down && it != a.held.end()) a.held.erase(it);
-        _refresh(a);
+        bool touched = false;
+        for (const Binding& b : a.bindings) {
+            std::optional<float> strength = strength_of(b);
+            if (!strength) continue;
+            touched = true;
+            auto it = std::find_if(a.held.begin(), a.held.end(), [&](const Held& h) {
+                return h.device == device && h.binding.same_input(b);
+            });
+            if (*strength > 0) {
+                if (it == a.held.end())
+                    a.held.push_back({b, device, *strength});
+                else
+                    it->strength = *strength;
+            } else if (it != a.held.end()) {
+                a.held.erase(it);
+            }
+        }
+        if (touched) _refresh(a);
     }
 }
 
 void Input::handle_event(const InputEvent& ev) {
+    // Keyboard and mouse are one device each; their bindings never match a pad's anyway.
+    constexpr int32_t DESKTOP = 0;
+    auto on_off = [](const Binding& source, bool down) {
+        return [source, down](const Binding& b) -> std::optional<float> {
+            if (!b.same_input(source)) return std::nullopt;
+            return down ? 1.0f : 0.0f;
+        };
+    };
     if (auto* k = std::get_if<KeyEvent>(&ev)) {
         if (k->echo) return;
         if (k->key != Key::Unknown && k->key < Key::Count) _keys[static_cast<size_t>(k->key)] = k->pressed;
-        _device(Binding::of(k->key), k->pressed);
+        _device(DESKTOP, on_off(Binding::of(k->key), k->pressed));
     } else if (auto* m = std::get_if<MouseButtonEvent>(&ev)) {
         _mouse_position = m->position;
-        _device(Binding::of(m->button), m->pressed);
+        _device(DESKTOP, on_off(Binding::of(m->button), m->pressed));
     } else if (auto* mm = std::get_if<MouseMotionEvent>(&ev)) {
         _mouse_position = mm->position;
+    } else if (auto* pb = std::get_if<GamepadButtonEvent>(&ev)) {
+        _device(pb->device, on_off(Binding::of(pb->button), pb->pressed));
+    } else if (auto* pa = std::get_if<GamepadAxisEvent>(&ev)) {
+        // Both halves of the axis hear every value, so swinging across the centre lets go of one.
+        _device(pa->device, [pa](const Binding& b) -> std::optional<float> {
+            if (b.type != Binding::Type::GamepadAxis || b.axis != pa->axis) return std::nullopt;
+            return b.axis_strength(pa->value);
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Input events and named actions. Keys are physical positions; the platform translates its own codes.
+// Gamepads are named after the standard controller layout, whatever the pad prints on its buttons.
 
 #include <cstdint>
 #include <optional>
@@ -100,6 +101,27 @@ enum class Key : uint16_t {
 
 enum class MouseButton : uint8_t { Left = 1, Middle = 2, Right = 3 };
 
+enum class GamepadButton : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
+
+// Sticks read -1..1 (right and down are positive); triggers read 0..1.
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
 struct KeyEvent {
     Key key = Key::Unknown;
     bool pressed = false;
@@ -131,21 +153,70 @@ struct WheelEvent {
     float delta = 0;  // positive scrolls up
 };
 
-using InputEvent =
-    std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, DragEvent, WheelEvent>;
+// `device` tells pads apart, so two of them do not release each other's inputs.
+struct GamepadButtonEvent {
+    int32_t device = 0;
+    GamepadButton button = GamepadButton::A;
+    bool pressed = false;
+};
+struct GamepadAxisEvent {
+    int32_t device = 0;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0;
+};
 
-// Screen position of a pointer event; none for keys.
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, DragEvent,
+                                WheelEvent, GamepadButtonEvent, GamepadAxisEvent>;
+
+// Screen position of a pointer event; none for keys and gamepads.
 std::optional<Vec2> event_position(const InputEvent& ev);
 // Mouse-button or touch press (not release) at a position.
 bool is_press_event(const InputEvent& ev);
 
+// One physical input that can hold an action. Only the fields of its type mean anything.
 struct Binding {
-    enum class Type : uint8_t { Key, Mouse } type = Type::Key;
+    static constexpr float DEFAULT_DEAD_ZONE = 0.25f;
+
+    enum class Type : uint8_t { Key, Mouse, GamepadButton, GamepadAxis } type = Type::Key;
     Key key = Key::Unknown;
     MouseButton button = MouseButton::Left;
+    GamepadButton pad_button = GamepadButton::A;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    int8_t axis_sign = 1;  // which half of the axis: +1 or -1
+    // Deflection up to this holds nothing; beyond it strength rises from 0 to 1 at full deflection.
+    float dead_zone = 0;
+
     bool operator==(const Binding&) const = default;
-    static Binding of(Key k) { return {Type::Key, k, MouseButton::Left}; }
-    static Binding of(MouseButton b) { return {Type::Mouse, Key::Unknown, b}; }
+    // The same key, button or axis half, whatever the dead zone.
+    bool same_input(const Binding& other) const;
+    // Strength an axis value gives this binding (0 for other types).
+    float axis_strength(float value) const;
+
+    static Binding of(Key k) {
+        Binding b;
+        b.key = k;
+        return b;
+    }
+    static Binding of(MouseButton m) {
+        Binding b;
+        b.type = Type::Mouse;
+        b.button = m;
+        return b;
+    }
+    static Binding of(GamepadButton p) {
+        Binding b;
+        b.type = Type::GamepadButton;
+        b.pad_button = p;
+        return b;
+    }
+    static Binding of(GamepadAxis a, int sign, float dead_zone = DEFAULT_DEAD_ZONE) {
+        Binding b;
+        b.type = Type::GamepadAxis;
+        b.axis = a;
+        b.axis_sign = sign < 0 ? -1 : 1;
+        b.dead_zone = dead_zone;
+        return b;
+    }
 };
 
 // Named actions with their bindings and live state. Frame-based "just pressed":
@@ -154,7 +225,13 @@ class Input {
 public:
     bool has_action(std::string_view name) const;
     void add_action(std::string_view name);
+    // Bindings are told apart by their input: adding one already there replaces it (a new dead zone).
     void action_add_binding(std::string_view name, Binding binding);
+    // Removing a binding lets go of what it held; presses from code stay.
+    void action_erase_binding(std::string_view name, const Binding& binding);
+    void action_erase_bindings(std::string_view name);
+    // Inputs kept from the old set go on holding; new ones count from their next press.
+    void action_set_bindings(std::string_view name, std::vector<Binding> bindings);
     std::vector<Binding> bindings(std::string_view name) const;
     std::vector<std::string> actions() const;
 
@@ -166,6 +243,8 @@ public:
     float get_action_strength(std::string_view name) const;
     // Releases every action held by code (touch controls) and by devices.
     void release_all();
+    // Lets go of what one pad holds (it was unplugged mid-press).
+    void release_device(int32_t device);
 
     bool is_key_pressed(Key key) const;
     Vec2 mouse_position() const { return _mouse_position; }
@@ -177,11 +256,16 @@ public:
     uint64_t frame() const { return _frame; }
 
 private:
+    struct Held {
+        Binding binding;
+        int32_t device = 0;
+        float strength = 0;
+    };
     struct Action {
         std::string name;
         std::vector<Binding> bindings;
-        std::vector<Binding> held;  // devices holding it
-        float code_strength = 0;    // strength pressed from code
+        std::vector<Held> held;   // devices holding it
+        float code_strength = 0;  // strength pressed from code
         bool pressed = false;
         uint64_t pressed_frame = UINT64_MAX;
         uint64_t released_frame = UINT64_MAX;
@@ -189,7 +273,10 @@ private:
     Action* _find(std::string_view name);
     const Action* _find(std::string_view name) const;
     void _refresh(Action& a);
-    void _device(Binding b, bool down);
+    void _drop_unbound(Action& a);
+    // `strength_of` gives the strength the event gives a binding, or nothing when it is not about it.
+    template <class F>
+    void _device(int32_t device, F strength_of);
 
     std::vector<Action> _actions;
     bool _keys[static_cast<size_t>(Key::Count)] = {};

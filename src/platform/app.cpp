@@ -88,6 +88,7 @@ int App::run() {
     {
         SdlCanvas canvas(renderer, _world.assets(), fonts);
         SdlInputTranslator input(renderer, World::SCREEN_SIZE);
+        SdlGamepads pads;
         _world.set_root(_make_root());
 
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -106,6 +107,11 @@ int App::run() {
                     // Keys released while another window has focus never reach us.
                     _world.input().release_all();
                     input.reset_touches();
+                    continue;
+                }
+                if (ev.type == SDL_CONTROLLERDEVICEADDED || ev.type == SDL_CONTROLLERDEVICEREMOVED) {
+                    // An unplugged pad may never send the releases of what it held.
+                    if (auto gone = pads.handle_device_event(ev)) _world.input().release_device(*gone);
                     continue;
                 }
                 if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) &&

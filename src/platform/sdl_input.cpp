@@ -1,5 +1,6 @@
 #include "platform/sdl_input.h"
 
+#include <algorithm>
 #include <string>
 
 namespace eh {
@@ -48,6 +49,47 @@ constexpr KeyPair OTHER_KEYS[] = {
     {SDL_SCANCODE_KP_ENTER, Key::Enter},
 };
 
+struct PadButtonPair {
+    SDL_GameControllerButton sdl;
+    GamepadButton button;
+};
+
+constexpr PadButtonPair PAD_BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+    {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight},
+};
+
+struct PadAxisPair {
+    SDL_GameControllerAxis sdl;
+    GamepadAxis axis;
+};
+
+constexpr PadAxisPair PAD_AXES[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, GamepadAxis::LeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, GamepadAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, GamepadAxis::RightX},
+    {SDL_CONTROLLER_AXIS_RIGHTY, GamepadAxis::RightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, GamepadAxis::TriggerLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, GamepadAxis::TriggerRight},
+};
+
+// Sticks run -32768..32767 and triggers 0..32767; both come out with 1 at full deflection.
+float axis_value(Sint16 raw) {
+    return std::clamp(float(raw) / float(SDL_JOYSTICK_AXIS_MAX), -1.0f, 1.0f);
+}
+
 template <class E>
 constexpr int ord(E e) {
     return static_cast<int>(e);
@@ -94,6 +136,18 @@ std::optional<Key> key_from_sdl_name(std::string_view name) {
     }
     if (code == SDL_SCANCODE_UNKNOWN && (n == "Enter" || n == "enter")) code = SDL_SCANCODE_RETURN;
     return key_from_scancode(code);
+}
+
+std::optional<GamepadButton> gamepad_button_from_sdl(SDL_GameControllerButton button) {
+    for (const PadButtonPair& p : PAD_BUTTONS)
+        if (p.sdl == button) return p.button;
+    return std::nullopt;
+}
+
+std::optional<GamepadAxis> gamepad_axis_from_sdl(SDL_GameControllerAxis axis) {
+    for (const PadAxisPair& p : PAD_AXES)
+        if (p.sdl == axis) return p.axis;
+    return std::nullopt;
 }
 
 SdlInputTranslator::SdlInputTranslator(SDL_Renderer* renderer, Vec2 logical_size)
@@ -191,9 +245,50 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& ev) {
             }
             return DragEvent{index, _finger_position(ev.tfinger.x, ev.tfinger.y), rel};
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto button = gamepad_button_from_sdl(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+            if (!button) return std::nullopt;
+            return GamepadButtonEvent{ev.cbutton.which, *button, ev.type == SDL_CONTROLLERBUTTONDOWN};
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto axis = gamepad_axis_from_sdl(static_cast<SDL_GameControllerAxis>(ev.caxis.axis));
+            if (!axis) return std::nullopt;
+            return GamepadAxisEvent{ev.caxis.which, *axis, axis_value(ev.caxis.value)};
+        }
         default:
             return std::nullopt;
     }
+}
+
+SdlGamepads::SdlGamepads() {
+    // No controller support is no reason to stop the game: keyboard and mouse still work.
+    _ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlGamepads::~SdlGamepads() {
+    for (SDL_GameController* c : _open) SDL_GameControllerClose(c);
+    if (_ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::optional<int32_t> SdlGamepads::handle_device_event(const SDL_Event& ev) {
+    if (!_ready) return std::nullopt;
+    if (ev.type == SDL_CONTROLLERDEVICEADDED) {
+        // `which` is a device index here; a pad already open (reported twice) is opened once.
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(ev.cdevice.which);
+        for (SDL_GameController* c : _open)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return std::nullopt;
+        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) _open.push_back(c);
+    } else if (ev.type == SDL_CONTROLLERDEVICEREMOVED) {
+        // `which` is the instance id of the pad that went.
+        for (auto it = _open.begin(); it != _open.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != ev.cdevice.which) continue;
+            SDL_GameControllerClose(*it);
+            _open.erase(it);
+            return ev.cdevice.which;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace eh

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/input.h"
 
@@ -16,6 +17,10 @@ std::optional<Key> key_from_scancode(SDL_Scancode code);
 SDL_Scancode scancode_from_key(Key key);
 // SDL key or scancode names ("Space", "A", "Tab", "Return", "Escape", "Left", "F11"), case-insensitive.
 std::optional<Key> key_from_sdl_name(std::string_view name);
+
+// Standard controller layout; nullopt for inputs the engine has no name for (guide, paddles, touchpad).
+std::optional<GamepadButton> gamepad_button_from_sdl(SDL_GameControllerButton button);
+std::optional<GamepadAxis> gamepad_axis_from_sdl(SDL_GameControllerAxis axis);
 
 // Turns SDL events into engine events. Pointer positions come out in logical screen
 // coordinates: SDL already maps mouse events through SDL_RenderSetLogicalSize, and fingers
@@ -47,6 +52,25 @@ private:
     Vec2 _mouse;
     bool _mouse_known = false;
     std::array<Finger, MAX_FINGERS> _fingers{};
+};
+
+// Opens game controllers as they are plugged in; SDL reports the ones present at start the same
+// way. Without a controller subsystem or a device, it quietly does nothing.
+class SdlGamepads {
+public:
+    SdlGamepads();
+    ~SdlGamepads();
+    SdlGamepads(const SdlGamepads&) = delete;
+    SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+    // Device added or removed; for a pad of ours that went away, its id, so that what it held can
+    // be let go.
+    std::optional<int32_t> handle_device_event(const SDL_Event& ev);
+    std::size_t open_count() const { return _open.size(); }
+
+private:
+    bool _ready = false;
+    std::vector<SDL_GameController*> _open;
 };
 
 }  // namespace eh

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -38,6 +39,22 @@ std::string read_file(const fs::path& p) {
 template <std::size_t N>
 std::string bytes(const char (&s)[N]) {
     return std::string(s, N - 1);
+}
+
+// Bytes outside printable ASCII as \xHH, for failure messages.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        }
+    }
+    return out;
 }
 
 void write_file(const fs::path& p, std::string_view text) {
@@ -239,6 +256,9 @@ TEST(ConfigFileValues, SetRefusesWhatCouldNotBeReadBack) {
         {"key_like_heading", "s", "[a", int64_t{1}},
         {"key_like_comment", "s", ";a", int64_t{1}},
         {"key_like_hash_comment", "s", "#a", int64_t{1}},
+        // A byte-order mark at the start of a line is dropped on reading, so it cannot start a key.
+        {"key_after_bom_first_line", "", "\xEF\xBB\xBFk", int64_t{1}},
+        {"key_after_bom", "s", "\xEF\xBB\xBFk", int64_t{1}},
         {"section_with_bracket", "a]b", "k", int64_t{1}},
         {"section_with_newline", "a\nb", "k", int64_t{1}},
         {"section_padded", "a ", "k", int64_t{1}},
@@ -442,6 +462,249 @@ TEST(ConfigFileHostile, RandomBytesNeverBreakTheStore) {
         ConfigFile back;
         ASSERT_TRUE(back.parse(canonical));
         ASSERT_EQ(back.to_string(), canonical) << "input #" << round;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cases found by fuzzing, and the property that found them
+
+// Two files joined, or an editor that writes a byte-order mark into the middle: the mark is not
+// part of the line, and a heading behind it is a heading, not entries for the section above.
+std::vector<HostileCase> fuzz_finds() {
+    return {
+        {"bom_before_heading_mid_file", "[a]\nx=1\n\xEF\xBB\xBF[b]\ny=2\n", {"a/x", "b/y"}},
+        {"joined_files", "\xEF\xBB\xBF[a]\r\nx=1\r\n\xEF\xBB\xBF[b]\r\ny=2\r\n", {"a/x", "b/y"}},
+        {"bom_among_blanks_before_heading", "[a]\nx=1\n \xEF\xBB\xBF\t[b]\ny=2\n", {"a/x", "b/y"}},
+        {"bom_before_entry", "[a]\n\xEF\xBB\xBFx=1\n\xEF\xBB\xBF\xEF\xBB\xBFy=2\n", {"a/x", "a/y"}},
+        {"bom_before_comment", "[a]\nx=1\n\xEF\xBB\xBF; [b]\ny=2\n", {"a/x", "a/y"}},
+        {"bom_before_broken_heading", "[a]\nx=1\n\xEF\xBB\xBF[b\ny=2\n[c]\nz=3\n", {"a/x", "c/z"}},
+        // Some other invisible character before a heading: it cannot be read, but its entries must
+        // not land in the section above either.
+        {"heading_behind_zero_width_space", "[a]\nx=1\n\xE2\x80\x8B[b]\ny=2\n[c]\nz=3\n", {"a/x", "c/z"}},
+        {"heading_behind_no_break_space", "[a]\nx=1\n\xC2\xA0[b]\ny=2\n", {"a/x"}},
+    };
+}
+
+TEST(ConfigFileFuzzFinds, ByteOrderMarksStartingLinesAreIgnored) {
+    for (const auto& c : fuzz_finds()) {
+        SCOPED_TRACE(c.name);
+        ConfigFile cfg;
+        EXPECT_TRUE(cfg.parse(c.text));
+        EXPECT_EQ(all_entries(cfg), c.survivors) << cfg.to_string();
+        ConfigFile back;
+        ASSERT_TRUE(back.parse(cfg.to_string()));
+        EXPECT_EQ(all_entries(back), c.survivors);
+    }
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse("[a]\nx=1\n\xEF\xBB\xBF[b]\ny=2\n"));
+    EXPECT_EQ(cfg.get_int("b", "y", 0), 2);
+    EXPECT_FALSE(cfg.has_key("a", "y"));
+}
+
+TEST(ConfigFileFuzzFinds, AKeyStartingWithAByteOrderMarkIsRefusedNotMangled) {
+    // It used to be accepted and written first in the file, where loading took the mark for the
+    // file's own and came back with "k".
+    ConfigFile cfg;
+    cfg.set("", "\xEF\xBB\xBFk", int64_t{1});
+    EXPECT_FALSE(ConfigFile::is_valid_key("\xEF\xBB\xBFk"));
+    EXPECT_TRUE(cfg.sections().empty());
+    // Elsewhere in a key the same bytes are plain text and survive.
+    const std::string elsewhere[] = {"k\xEF\xBB\xBF", std::string("a\xEF\xBB\xBF") + "b"};
+    for (const std::string& key : elsewhere) {
+        SCOPED_TRACE(printable(key));
+        ConfigFile one;
+        one.set("", key, int64_t{1});
+        ConfigFile back;
+        ASSERT_TRUE(back.parse(one.to_string()));
+        EXPECT_EQ(back.section_keys(""), std::vector<std::string>{key});
+    }
+}
+
+// Bytes that mean something to the format, or to a reader that gets it wrong.
+const std::vector<std::string>& nasty_pieces() {
+    static const std::vector<std::string> pieces = {
+        "\xEF\xBB\xBF",
+        "\r",
+        "\r\n",
+        "\n",
+        "=",
+        "[",
+        "]",
+        ";",
+        "#",
+        "\"",
+        "\\",
+        bytes("\0"),
+        "\x01",
+        "\x7f",
+        "\xff",
+        "\xC3\xA9",
+        "\xE2\x80\x8B",
+        " ",
+        "\t",
+        "a",
+        "b",
+        "k",
+        "1",
+        "-",
+        ".",
+        "e",
+        "Vec2(",
+        ",",
+        ")",
+        "true",
+        "\\x4",
+        "\\n",
+    };
+    return pieces;
+}
+
+std::string nasty(std::mt19937_64& gen, std::size_t max_pieces) {
+    std::string out;
+    const std::size_t n = gen() % (max_pieces + 1);
+    for (std::size_t i = 0; i < n; ++i) out += nasty_pieces()[gen() % nasty_pieces().size()];
+    return out;
+}
+
+// A value as a person might write it, right or slightly wrong.
+std::string value_text(std::mt19937_64& gen) {
+    switch (gen() % 8) {
+        case 0:
+            return gen() % 2 ? "true" : "false";
+        case 1:
+            return std::to_string(static_cast<int64_t>(gen()));
+        case 2:
+            return std::to_string(static_cast<double>(static_cast<int32_t>(gen())) / 64.0);
+        case 3:
+            return "Vec2(" + std::to_string(static_cast<int16_t>(gen())) + ", 0.5)";
+        case 4: {
+            ConfigFile one;  // a correctly quoted nasty text
+            one.set("", "k", nasty(gen, 8));
+            std::string line = one.to_string();
+            return line.substr(2, line.size() - 3);
+        }
+        case 5:
+            return "\"" + nasty(gen, 6) + "\"";
+        default:
+            return nasty(gen, 6);
+    }
+}
+
+// Blanks and marks a line may start with.
+std::string line_prefix(std::mt19937_64& gen) {
+    static const char* const PREFIXES[] = {
+        "", "", "", "\xEF\xBB\xBF", " ", "\t", " \xEF\xBB\xBF", "\xEF\xBB\xBF "};
+    return PREFIXES[gen() % std::size(PREFIXES)];
+}
+
+std::string random_file(std::mt19937_64& gen) {
+    std::string text = gen() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    const std::size_t lines = gen() % 12;
+    const char* eol = gen() % 3 == 0 ? "\r\n" : "\n";
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += line_prefix(gen);
+        switch (gen() % 6) {
+            case 0:
+                text += "[" + nasty(gen, 4) + "]";
+                break;
+            case 1:
+            case 2:
+            case 3:
+                text += nasty(gen, 4) + "=" + value_text(gen);
+                break;
+            case 4:
+                text += gen() % 2 ? ";" : "#";
+                text += nasty(gen, 4);
+                break;
+            default:
+                text += nasty(gen, 8);
+        }
+        text += eol;
+    }
+    return text;
+}
+
+// Same sections and keys in the same order, and identical values.
+void expect_same_entries(const ConfigFile& a, const ConfigFile& b, const std::string& context) {
+    ASSERT_EQ(a.sections(), b.sections()) << context;
+    for (const auto& s : a.sections()) {
+        ASSERT_EQ(a.section_keys(s), b.section_keys(s)) << context;
+        for (const auto& k : a.section_keys(s))
+            ASSERT_TRUE(identical(*a.get(s, k), *b.get(s, k))) << "[" << s << "] " << k << "\n" << context;
+    }
+}
+
+TEST(ConfigFileProperty, ParsedFilesComeBackTheSameAfterSaving) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        std::mt19937_64 gen(seed);
+        for (int round = 0; round < 2000; ++round) {
+            const std::string text = random_file(gen);
+            const std::string context = "seed " + std::to_string(seed) + " round " + std::to_string(round) +
+                                        ": \"" + printable(text) + "\"";
+            ConfigFile cfg;
+            ASSERT_TRUE(cfg.parse(text)) << context;
+            ConfigFile back;
+            ASSERT_TRUE(back.parse(cfg.to_string())) << context;
+            ASSERT_NO_FATAL_FAILURE(expect_same_entries(cfg, back, context));
+            ASSERT_EQ(back.to_string(), cfg.to_string()) << context;
+        }
+    }
+}
+
+TEST(ConfigFileProperty, WhatSetAcceptsComesBackIdentical) {
+    for (uint64_t seed : {11u, 12u, 13u}) {
+        std::mt19937_64 gen(seed);
+        for (int round = 0; round < 1000; ++round) {
+            ConfigFile cfg;
+            std::vector<std::pair<std::string, std::string>> accepted;
+            const std::size_t sets = 1 + gen() % 6;
+            for (std::size_t i = 0; i < sets; ++i) {
+                std::string section = gen() % 3 == 0 ? std::string() : nasty(gen, 3);
+                std::string key = nasty(gen, 3);
+                ConfigValue value;
+                switch (gen() % 4) {
+                    case 0:
+                        value = static_cast<int64_t>(gen());
+                        break;
+                    case 1:
+                        value = static_cast<double>(static_cast<int32_t>(gen())) / 1024.0;
+                        break;
+                    case 2:
+                        value = Vec2{static_cast<float>(static_cast<int16_t>(gen())) / 8.0f, 0.1f};
+                        break;
+                    default:
+                        value = nasty(gen, 8);
+                }
+                cfg.set(section, key, value);
+                const bool valid =
+                    ConfigFile::is_valid_section_name(section) && ConfigFile::is_valid_key(key);
+                ASSERT_EQ(cfg.has_key(section, key), valid) << printable(section) << " / " << printable(key);
+                if (valid) accepted.emplace_back(section, key);
+            }
+            const std::string context = "seed " + std::to_string(seed) + " round " + std::to_string(round) +
+                                        ": \"" + printable(cfg.to_string()) + "\"";
+            ConfigFile back;
+            ASSERT_TRUE(back.parse(cfg.to_string())) << context;
+            ASSERT_NO_FATAL_FAILURE(expect_same_entries(cfg, back, context));
+            for (const auto& [section, key] : accepted) ASSERT_TRUE(back.has_key(section, key)) << context;
+        }
+    }
+}
+
+TEST_F(ConfigFileDirTest, RandomFilesSurviveSaveAndLoad) {
+    std::mt19937_64 gen(99);
+    const fs::path path = _dir / "fuzz.cfg";
+    // Few rounds: each save waits for the disk.
+    for (int round = 0; round < 30; ++round) {
+        const std::string text = random_file(gen);
+        write_file(path, text);
+        ConfigFile cfg;
+        ASSERT_TRUE(cfg.load(path));
+        ASSERT_TRUE(cfg.save(path));
+        ConfigFile back;
+        ASSERT_TRUE(back.load(path));
+        ASSERT_NO_FATAL_FAILURE(expect_same_entries(
+            cfg, back, "round " + std::to_string(round) + ": \"" + printable(text) + "\""));
     }
 }
 

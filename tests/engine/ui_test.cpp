@@ -178,6 +178,22 @@ TEST_F(UiTest, MouseFilterDecidesWhoSeesThePress) {
     }
 }
 
+TEST_F(UiTest, GamepadEventsPassTheLayersToTheWorld) {
+    int seen = 0;
+    auto* cover = layer->make_child<ColorRect>();
+    cover->set_rect({0, 0, 1280, 720});
+    cover->set_mouse_filter(MouseFilter::Stop);
+    cover->on_gui_input = [&](const InputEvent&) { ++seen; };
+    world.input().add_action("attack");
+    world.input().action_add_binding("attack", Binding::of(GamepadButton::X));
+
+    world.push_input(GamepadButtonEvent{0, GamepadButton::X, true});
+    world.push_input(GamepadAxisEvent{0, GamepadAxis::LeftX, -1.0f});
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(root->events.size(), 2u);
+    EXPECT_TRUE(world.input().is_action_pressed("attack"));
+}
+
 TEST_F(UiTest, HiddenControlsAndTheirSubtreesGetNothing) {
     struct Case {
         const char* name;

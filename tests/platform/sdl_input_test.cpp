@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace eh {
 namespace {
@@ -170,6 +172,187 @@ TEST(SdlInputTranslator, FingersGetSmallReusableIndices) {
     EXPECT_EQ(std::get<TouchEvent>(*c).index, 0);
     EXPECT_FALSE(t.translate(finger_event(SDL_FINGERMOTION, 12345, 0.5f, 0.5f)));
     EXPECT_FALSE(t.translate(finger_event(SDL_FINGERUP, 12345, 0.5f, 0.5f)));
+}
+
+TEST(GamepadNames, StandardLayoutMapsOneToOne) {
+    std::vector<GamepadButton> buttons;
+    for (int b = SDL_CONTROLLER_BUTTON_A; b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT; ++b) {
+        if (b == SDL_CONTROLLER_BUTTON_GUIDE) continue;
+        auto got = gamepad_button_from_sdl(static_cast<SDL_GameControllerButton>(b));
+        ASSERT_TRUE(got) << SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        buttons.push_back(*got);
+    }
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(std::unique(buttons.begin(), buttons.end()), buttons.end());
+    EXPECT_EQ(buttons.size(), size_t(GamepadButton::Count));
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_A), GamepadButton::A);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_BACK), GamepadButton::Back);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), GamepadButton::LeftShoulder);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_DPAD_DOWN), GamepadButton::DPadDown);
+    // The guide button belongs to the system (it opens overlays), so the game has no name for it.
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_GUIDE), std::nullopt);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_MISC1), std::nullopt);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_PADDLE1), std::nullopt);
+    EXPECT_EQ(gamepad_button_from_sdl(SDL_CONTROLLER_BUTTON_INVALID), std::nullopt);
+
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_LEFTX), GamepadAxis::LeftX);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_LEFTY), GamepadAxis::LeftY);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_RIGHTX), GamepadAxis::RightX);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_RIGHTY), GamepadAxis::RightY);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_TRIGGERLEFT), GamepadAxis::TriggerLeft);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), GamepadAxis::TriggerRight);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_INVALID), std::nullopt);
+    EXPECT_EQ(gamepad_axis_from_sdl(SDL_CONTROLLER_AXIS_MAX), std::nullopt);
+}
+
+SDL_Event pad_button_event(Uint8 button, bool down, SDL_JoystickID which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = which;
+    e.cbutton.button = button;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event pad_axis_event(Uint8 axis, Sint16 value, SDL_JoystickID which = 0) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST(SdlInputTranslator, ControllerButtonsKeepPadAndPress) {
+    SdlInputTranslator t;
+    auto down = t.translate(pad_button_event(SDL_CONTROLLER_BUTTON_Y, true, 3));
+    ASSERT_TRUE(down);
+    const auto& b = std::get<GamepadButtonEvent>(*down);
+    EXPECT_EQ(b.device, 3);
+    EXPECT_EQ(b.button, GamepadButton::Y);
+    EXPECT_TRUE(b.pressed);
+    auto up = t.translate(pad_button_event(SDL_CONTROLLER_BUTTON_Y, false, 3));
+    ASSERT_TRUE(up);
+    EXPECT_FALSE(std::get<GamepadButtonEvent>(*up).pressed);
+    EXPECT_FALSE(t.translate(pad_button_event(SDL_CONTROLLER_BUTTON_TOUCHPAD, true)));
+}
+
+TEST(SdlInputTranslator, ControllerAxesComeOutFromMinusOneToOne) {
+    struct Case {
+        Uint8 axis;
+        Sint16 raw;
+        GamepadAxis expect_axis;
+        float value;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, GamepadAxis::LeftX, 0.0f},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, GamepadAxis::LeftX, 1.0f},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, GamepadAxis::LeftY, -1.0f},  // one step more than +1
+        {SDL_CONTROLLER_AXIS_RIGHTY, -16384, GamepadAxis::RightY, -0.5f},
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, GamepadAxis::TriggerRight, 1.0f},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8192, GamepadAxis::TriggerLeft, 0.25f},
+    };
+    SdlInputTranslator t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.axis) + " " + std::to_string(c.raw));
+        auto ev = t.translate(pad_axis_event(c.axis, c.raw, 7));
+        ASSERT_TRUE(ev);
+        const auto& a = std::get<GamepadAxisEvent>(*ev);
+        EXPECT_EQ(a.device, 7);
+        EXPECT_EQ(a.axis, c.expect_axis);
+        EXPECT_NEAR(a.value, c.value, 1e-4f);
+    }
+    EXPECT_FALSE(t.translate(pad_axis_event(SDL_CONTROLLER_AXIS_MAX, 100)));
+}
+
+// A virtual pad stands in for a real one: plugging, pressing and unplugging go through SDL.
+class VirtualPadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        pads.emplace();
+        if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+            GTEST_SKIP() << "no controller subsystem: " << SDL_GetError();
+        handle_device_events();  // pads already plugged in are not ours to count
+        baseline = pads->open_count();
+    }
+    void TearDown() override {
+        if (device_index >= 0) SDL_JoystickDetachVirtual(device_index);
+        pads.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    // Feeds device events to the pads; returns what the translator made of the other events.
+    std::vector<InputEvent> handle_device_events() {
+        std::vector<InputEvent> out;
+        SDL_GameControllerUpdate();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_CONTROLLERDEVICEADDED || ev.type == SDL_CONTROLLERDEVICEREMOVED) {
+                if (auto id = pads->handle_device_event(ev)) removed.push_back(*id);
+            } else if (auto t = translator.translate(ev)) {
+                out.push_back(*t);
+            }
+        }
+        return out;
+    }
+    int attach() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+        desc.name = "test pad";
+        return SDL_JoystickAttachVirtualEx(&desc);
+    }
+    std::optional<SdlGamepads> pads;
+    SdlInputTranslator translator;
+    std::vector<int32_t> removed;
+    size_t baseline = 0;
+    int device_index = -1;
+};
+
+TEST_F(VirtualPadTest, PluggedPadIsOpenedAndItsButtonsArrive) {
+    device_index = attach();
+    ASSERT_GE(device_index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device_index));
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    handle_device_events();
+    ASSERT_EQ(pads->open_count(), baseline + 1);
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+    ASSERT_TRUE(joy);
+
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Input in;
+    in.add_action("attack");
+    in.action_add_binding("attack", Binding::of(GamepadButton::A));
+    in.add_action("move_left");
+    in.action_add_binding("move_left", Binding::of(GamepadAxis::LeftX, -1));
+    for (const InputEvent& ev : handle_device_events()) in.handle_event(ev);
+    EXPECT_TRUE(in.is_action_pressed("attack"));
+    EXPECT_FLOAT_EQ(in.get_action_strength("move_left"), 1.0f);
+
+    // Unplugged mid-press: the pad is closed and named, so what it held can be let go.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device_index), 0) << SDL_GetError();
+    device_index = -1;
+    for (const InputEvent& ev : handle_device_events()) in.handle_event(ev);
+    EXPECT_EQ(pads->open_count(), baseline);
+    ASSERT_EQ(removed, std::vector<int32_t>{id});
+    in.release_device(removed.front());
+    EXPECT_FALSE(in.is_action_pressed("attack"));
+    EXPECT_FALSE(in.is_action_pressed("move_left"));
+}
+
+TEST_F(VirtualPadTest, DeviceEventsForNoPadChangeNothing) {
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 999;  // no such device index
+    EXPECT_EQ(pads->handle_device_event(added), std::nullopt);
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 12345;  // never opened
+    EXPECT_EQ(pads->handle_device_event(gone), std::nullopt);
+    EXPECT_EQ(pads->open_count(), baseline);
 }
 
 // A window wider than 16:9 gets bars left and right; pointers must land in logical space.

@@ -108,6 +108,8 @@ public:
     AssetLocator& assets() { return _assets; }
     const TextMeasurer& text_measurer() const { return *_text_measurer; }
     void set_text_measurer(std::shared_ptr<TextMeasurer> m);
+    // Changes whenever the measurer does, so text sizes measured before can be told stale.
+    uint64_t text_measurer_generation() const { return _text_measurer_generation; }
 
     Camera2D* current_camera() const { return _camera; }
     void set_current_camera(Camera2D* cam) { _camera = cam; }
@@ -136,7 +138,8 @@ private:
 
     std::unique_ptr<Node> _root;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
-    std::vector<Node*> _order;  // pre-order snapshot for updates
+    std::vector<Node*> _order;            // pre-order snapshot for updates
+    std::vector<Node*> _touch_listeners;  // those of _order that want touch input
     std::vector<Node*> _pass_buffer;
     int _pass_depth = 0;
     bool _order_dirty = true;
@@ -148,6 +151,7 @@ private:
     Input _input;
     AssetLocator _assets;
     std::shared_ptr<TextMeasurer> _text_measurer;
+    uint64_t _text_measurer_generation = 0;
     Camera2D* _camera = nullptr;
     bool _paused = false;
     double _accumulator = 0;

@@ -56,12 +56,15 @@ public:
 
     int columns() const { return _columns; }
     void set_columns(int c) {
-        _columns = std::max(1, c);
+        c = std::max(1, c);
+        if (c == _columns) return;
+        _columns = c;
         invalidate_layout();
     }
     float h_separation() const { return _h_sep; }
     float v_separation() const { return _v_sep; }
     void set_separation(float h, float v) {
+        if (h == _h_sep && v == _v_sep) return;
         _h_sep = h;
         _v_sep = v;
         invalidate_layout();

@@ -170,13 +170,16 @@ void Control::set_size(Vec2 s) {
 }
 
 void Control::set_rect(Rect r) {
-    _anchor_full = false;
+    if (_anchor_full) {
+        _anchor_full = false;
+        invalidate_layout();
+    }
     set_position(r.position);
     set_size(r.size);
-    invalidate_layout();
 }
 
 void Control::anchor_full_rect() {
+    if (_anchor_full && _position == Vec2{}) return;
     _anchor_full = true;
     _position = {};
     invalidate_layout();

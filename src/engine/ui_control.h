@@ -34,6 +34,7 @@ struct Margins {
     static constexpr Margins all(float v) { return {v, v, v, v}; }
     static constexpr Margins symmetric(float h, float v) { return {h, v, h, v}; }
     constexpr Vec2 total() const { return {left + right, top + bottom}; }
+    constexpr bool operator==(const Margins&) const = default;
 };
 
 // The shared look; every control draws from these so panels match without extra work.
@@ -190,6 +191,7 @@ protected:
     static Rect _fit_in_slot(const Control* child, Rect slot, Vec2 min);
     const TextMeasurer& _text_measurer() const;
 
+    // Keep the layer reference and the layout marks; overrides must call these.
     void _on_enter_world() override;
     void _on_exit_world() override;
 

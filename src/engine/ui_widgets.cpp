@@ -242,6 +242,7 @@ Panel::Panel() {
 }
 
 void Panel::set_padding(Margins m) {
+    if (m == _padding) return;
     _padding = m;
     invalidate_layout();
 }

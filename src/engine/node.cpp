@@ -87,6 +87,12 @@ bool Node::can_process() const {
     return false;
 }
 
+void Node::set_wants_touch_input(bool on) {
+    if (on == _wants_touch_input) return;
+    _wants_touch_input = on;
+    if (_world) _world->_order_dirty = true;  // the world keeps its listeners with the order
+}
+
 void Node::call_deferred(std::function<void()> fn) {
     if (_world)
         _world->call_deferred(std::move(fn));

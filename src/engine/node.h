@@ -107,7 +107,7 @@ public:
     virtual void _exit_world() {}
 
 protected:
-    void set_wants_touch_input(bool on) { _wants_touch_input = on; }
+    void set_wants_touch_input(bool on);
     // Engine hooks for nodes that register with world services (bodies, layers, cameras).
     virtual void _on_enter_world() {}
     virtual void _on_exit_world() {}

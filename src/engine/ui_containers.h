@@ -16,9 +16,17 @@ public:
 
     bool is_vertical() const { return _vertical; }
     float separation() const { return _separation; }
-    void set_separation(float s) { _separation = s; }
+    void set_separation(float s) {
+        if (s == _separation) return;
+        _separation = s;
+        invalidate_layout();
+    }
     BoxAlign alignment() const { return _align; }
-    void set_alignment(BoxAlign a) { _align = a; }
+    void set_alignment(BoxAlign a) {
+        if (a == _align) return;
+        _align = a;
+        invalidate_layout();
+    }
 
 protected:
     Vec2 _content_minimum_size() const override;
@@ -47,12 +55,19 @@ public:
     explicit Grid(int columns);
 
     int columns() const { return _columns; }
-    void set_columns(int c) { _columns = std::max(1, c); }
+    void set_columns(int c) {
+        c = std::max(1, c);
+        if (c == _columns) return;
+        _columns = c;
+        invalidate_layout();
+    }
     float h_separation() const { return _h_sep; }
     float v_separation() const { return _v_sep; }
     void set_separation(float h, float v) {
+        if (h == _h_sep && v == _v_sep) return;
         _h_sep = h;
         _v_sep = v;
+        invalidate_layout();
     }
 
 protected:

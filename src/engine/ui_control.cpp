@@ -60,7 +60,17 @@ std::vector<Vec2> rounded_path(Rect r, float radius) {
     return pts;
 }
 
-uint64_t g_next_serial = 1;
+// Hit bounds, relative to a parent's screen position. That position is summed on the way down,
+// in another order than global_position() (which decides a hit), so a pixel of slack keeps
+// rounding from ruling a control out.
+constexpr float HIT_SLACK = 1;
+constexpr Rect EVERYWHERE{-1e30f, -1e30f, 2e30f, 2e30f};
+constexpr Rect NOWHERE{0, 0, -1e30f, -1e30f};
+
+bool near_rect(const Rect& r, Vec2 p) {
+    return p.x >= r.position.x - HIT_SLACK && p.y >= r.position.y - HIT_SLACK &&
+           p.x < r.position.x + r.size.x + HIT_SLACK && p.y < r.position.y + r.size.y + HIT_SLACK;
+}
 
 }  // namespace
 
@@ -138,24 +148,77 @@ const TextBlock& TextCache::get(const TextMeasurer& measurer, std::string_view t
 
 // ---------------------------------------------------------------- Control
 
-Control::Control() : _serial(g_next_serial++) {}
+Control::Control() : _handle(std::make_shared<Control*>(this)) {}
 
-Control::Control(std::string name) : Node(std::move(name)), _serial(g_next_serial++) {}
+Control::Control(std::string name) : Node(std::move(name)), _handle(std::make_shared<Control*>(this)) {}
+
+Control::~Control() {
+    *_handle = nullptr;
+}
+
+void Control::set_position(Vec2 p) {
+    if (p == _position) return;
+    _position = p;
+    invalidate_layout();
+}
 
 void Control::set_size(Vec2 s) {
+    if (s == _requested_size && s == _size) return;
     _requested_size = s;
     _size = s;
+    invalidate_layout();
 }
 
 void Control::set_rect(Rect r) {
-    _anchor_full = false;
-    _position = r.position;
+    if (_anchor_full) {
+        _anchor_full = false;
+        invalidate_layout();
+    }
+    set_position(r.position);
     set_size(r.size);
 }
 
 void Control::anchor_full_rect() {
+    if (_anchor_full && _position == Vec2{}) return;
     _anchor_full = true;
     _position = {};
+    invalidate_layout();
+}
+
+void Control::set_custom_minimum_size(Vec2 s) {
+    if (s == _custom_minimum_size) return;
+    _custom_minimum_size = s;
+    invalidate_layout();
+}
+
+void Control::set_visible(bool v) {
+    if (v == _visible) return;
+    _visible = v;
+    invalidate_layout();
+}
+
+void Control::set_h_size_flag(SizeFlag f) {
+    if (f == _h_flag) return;
+    _h_flag = f;
+    invalidate_layout();
+}
+
+void Control::set_v_size_flag(SizeFlag f) {
+    if (f == _v_flag) return;
+    _v_flag = f;
+    invalidate_layout();
+}
+
+void Control::set_expand_h(bool e) {
+    if (e == _expand_h) return;
+    _expand_h = e;
+    invalidate_layout();
+}
+
+void Control::set_expand_v(bool e) {
+    if (e == _expand_v) return;
+    _expand_v = e;
+    invalidate_layout();
 }
 
 Vec2 Control::global_position() const {
@@ -165,8 +228,14 @@ Vec2 Control::global_position() const {
 }
 
 Vec2 Control::minimum_size() const {
+    // Out of a world nobody reports children joining or leaving, so nothing is kept there.
+    World* w = world();
+    if (_min_valid && w && _min_generation == w->text_measurer_generation()) return _min_cache;
     Vec2 c = _content_minimum_size();
-    return {std::max(c.x, _custom_minimum_size.x), std::max(c.y, _custom_minimum_size.y)};
+    _min_cache = {std::max(c.x, _custom_minimum_size.x), std::max(c.y, _custom_minimum_size.y)};
+    _min_generation = w ? w->text_measurer_generation() : 0;
+    _min_valid = true;
+    return _min_cache;
 }
 
 bool Control::is_visible_in_tree() const {
@@ -187,17 +256,24 @@ float Control::effective_alpha() const {
 }
 
 UILayer* Control::ui_layer() const {
+    if (world()) return _layer;
     for (Node* n = parent(); n; n = n->parent())
         if (auto* l = dynamic_cast<UILayer*>(n)) return l;
     return nullptr;
 }
 
 std::vector<Control*> Control::child_controls() const {
-    std::vector<Control*> out;
-    out.reserve(children().size());
-    for (auto& c : children())
-        if (auto* ctl = dynamic_cast<Control*>(c.get())) out.push_back(ctl);
-    return out;
+    return _child_list();
+}
+
+const std::vector<Control*>& Control::_child_list() const {
+    if (_kids_stale || !world()) {
+        _kids.clear();
+        for (auto& c : children())
+            if (auto* ctl = dynamic_cast<Control*>(c.get())) _kids.push_back(ctl);
+        _kids_stale = false;
+    }
+    return _kids;
 }
 
 void Control::layout() {
@@ -205,8 +281,52 @@ void Control::layout() {
         l->layout();
         return;
     }
+    // Not in a layer: nothing tells this subtree about changes, so it is laid out afresh.
+    _invalidate_subtree();
     Control* p = parent_control();
     _layout_free(p ? p->_size : World::SCREEN_SIZE);
+}
+
+void Control::invalidate_layout() {
+    for (Control* c = this; c; c = c->parent_control()) {
+        c->_layout_dirty = true;
+        c->_min_valid = false;
+    }
+    if (UILayer* l = ui_layer()) l->_layout_dirty = true;
+}
+
+void Control::_invalidate_subtree() {
+    _layout_dirty = true;
+    _min_valid = false;
+    for (Control* c : child_controls()) c->_invalidate_subtree();
+}
+
+void Control::_on_enter_world() {
+    _kids_stale = true;
+    if (Control* p = parent_control()) p->_kids_stale = true;
+    _layer = nullptr;
+    for (Node* n = parent(); n; n = n->parent()) {
+        if (auto* c = dynamic_cast<Control*>(n)) {
+            _layer = c->_layer;  // entered the world before this control did
+            break;
+        }
+        if (auto* l = dynamic_cast<UILayer*>(n)) {
+            _layer = l;
+            break;
+        }
+    }
+    invalidate_layout();
+}
+
+void Control::_on_exit_world() {
+    // Still attached here: the parent loses a child to lay out.
+    if (Control* p = parent_control()) {
+        p->_kids_stale = true;
+        p->invalidate_layout();
+    } else if (_layer) {
+        _layer->_layout_dirty = true;
+    }
+    _layer = nullptr;
 }
 
 bool Control::is_hovered() const {
@@ -218,18 +338,66 @@ void Control::_layout_free(Vec2 parent_size) {
     Vec2 min = minimum_size();
     Vec2 want = _anchor_full ? parent_size : _requested_size;
     if (_anchor_full) _position = {};
-    _size = {std::max(want.x, min.x), std::max(want.y, min.y)};
+    _resize({std::max(want.x, min.x), std::max(want.y, min.y)});
+}
+
+void Control::_resize(Vec2 s) {
+    // A clean subtree given the same size would be placed exactly as it is.
+    if (!_layout_dirty && s == _size) return;
+    _layout_dirty = false;
+    _size = s;
+    _laying_out = true;
     _layout_children();
+    _laying_out = false;
+    _update_hit_bounds();
 }
 
 void Control::_layout_children() {
-    for (Control* c : child_controls()) c->_layout_free(_size);
+    for (Control* c : child_controls()) _layout_free_child(c);
 }
 
 void Control::_place_child(Control* child, Rect slot) {
     child->_position = slot.position;
-    child->_size = slot.size;
-    child->_layout_children();
+    child->_resize(slot.size);
+    _children_moved();
+}
+
+void Control::_children_moved() {
+    if (_laying_out) return;
+    // A clipping control's own bounds are its rect wherever the children went; anything else
+    // changes its ancestors' bounds too.
+    if (_clips_children())
+        _update_hit_bounds();
+    else
+        invalidate_layout();
+}
+
+void Control::_update_hit_bounds() {
+    Rect b{{}, _size};
+    bool known = true;
+    const bool clips = _clips_children();
+    const auto& kids = _child_list();
+    _kid_bounds.clear();
+    _kid_bounds.reserve(kids.size());
+    for (const Control* c : kids) {
+        if (!c->_visible) {
+            _kid_bounds.push_back(NOWHERE);
+            continue;
+        }
+        if (!c->_hit_bounds_known) {
+            _kid_bounds.push_back(EVERYWHERE);
+            known = known && clips;
+            continue;
+        }
+        Rect r{c->_position + c->_hit_bounds.position, c->_hit_bounds.size};
+        _kid_bounds.push_back(r);
+        if (clips) continue;
+        Vec2 lo{std::min(b.position.x, r.position.x), std::min(b.position.y, r.position.y)};
+        Vec2 hi{std::max(b.end().x, r.end().x), std::max(b.end().y, r.end().y)};
+        b = {lo, hi - lo};
+    }
+    _hit_bounds = b;
+    _hit_bounds_known = known;
 }
 
 Rect Control::_fit_in_slot(const Control* child, Rect slot, Vec2 min) {
@@ -276,12 +444,18 @@ void Control::_draw_tree(Canvas& canvas, float parent_alpha, std::vector<Rect>& 
     }
 }
 
-void Control::_collect_hits(Vec2 p, std::vector<Control*>& out) {
+void Control::_collect_hits(Vec2 p, Vec2 origin, std::vector<Control*>& out) {
     if (!_visible) return;
+    const Vec2 at = origin + _position;
+    if (_hit_bounds_known && !near_rect(_hit_bounds, p - at)) return;
     bool inside = global_rect().contains(p);
     if (_clips_children() && !inside) return;
-    auto kids = child_controls();
-    for (size_t i = kids.size(); i-- > 0;) kids[i]->_collect_hits(p, out);
+    const auto& kids = _child_list();
+    // The children's bounds side by side, as of the last layout: most children are ruled out
+    // without touching them.
+    const bool bounds_current = world() && !_layout_dirty && _kid_bounds.size() == kids.size();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (!bounds_current || near_rect(_kid_bounds[i], p - at)) kids[i]->_collect_hits(p, at, out);
     if (inside && _mouse_filter != MouseFilter::Ignore) out.push_back(this);
 }
 

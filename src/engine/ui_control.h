@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct Margins {
     static constexpr Margins all(float v) { return {v, v, v, v}; }
     static constexpr Margins symmetric(float h, float v) { return {h, v, h, v}; }
     constexpr Vec2 total() const { return {left + right, top + bottom}; }
+    constexpr bool operator==(const Margins&) const = default;
 };
 
 // The shared look; every control draws from these so panels match without extra work.
@@ -94,13 +96,18 @@ private:
 
 // Position and size are relative to the parent control, or to the screen for a layer's direct children.
 // Only Control children take part in layout, drawing and input.
+//
+// Inside a world, layout is kept until something that can change it does: the setters here and in
+// the stock controls, children joining or leaving, a new text measurer. A control whose minimum
+// size depends on its own state calls invalidate_layout() when that state changes.
 class Control : public Node {
 public:
     Control();
     explicit Control(std::string name);
+    ~Control() override;
 
     Vec2 position() const { return _position; }
-    void set_position(Vec2 p) { _position = p; }
+    void set_position(Vec2 p);
     // The size asked for; layout never makes a control smaller than its minimum size.
     Vec2 size() const { return _size; }
     void set_size(Vec2 s);
@@ -113,12 +120,12 @@ public:
     bool is_anchored_full() const { return _anchor_full; }
 
     Vec2 custom_minimum_size() const { return _custom_minimum_size; }
-    void set_custom_minimum_size(Vec2 s) { _custom_minimum_size = s; }
+    void set_custom_minimum_size(Vec2 s);
     // Own content, max'ed with the custom minimum size.
     Vec2 minimum_size() const;
 
     bool visible() const { return _visible; }
-    void set_visible(bool v) { _visible = v; }
+    void set_visible(bool v);
     // Also false when an ancestor control or the layer is hidden.
     bool is_visible_in_tree() const;
     // Opacity for this control and its children.
@@ -135,13 +142,13 @@ public:
     // Placement inside a container's slot, and whether the child takes a share of a box's spare
     // room along the box's direction.
     SizeFlag h_size_flag() const { return _h_flag; }
-    void set_h_size_flag(SizeFlag f) { _h_flag = f; }
+    void set_h_size_flag(SizeFlag f);
     SizeFlag v_size_flag() const { return _v_flag; }
-    void set_v_size_flag(SizeFlag f) { _v_flag = f; }
+    void set_v_size_flag(SizeFlag f);
     bool expand_h() const { return _expand_h; }
-    void set_expand_h(bool e) { _expand_h = e; }
+    void set_expand_h(bool e);
     bool expand_v() const { return _expand_v; }
-    void set_expand_v(bool e) { _expand_v = e; }
+    void set_expand_v(bool e);
 
     // Any pointer event this control receives, before its own handling.
     std::function<void(const InputEvent&)> on_gui_input;
@@ -151,6 +158,8 @@ public:
     std::vector<Control*> child_controls() const;
     // Brings rects up to date: the whole layer when inside one, else this subtree on the screen.
     void layout();
+    // Marks this control and its ancestors for layout and forgets their minimum sizes.
+    void invalidate_layout();
     // Under the mouse pointer and topmost there.
     bool is_hovered() const;
 
@@ -174,16 +183,34 @@ protected:
     // For containers: gives a child its rect and lays out below it.
     void _place_child(Control* child, Rect slot);
     // For containers: lets a child keep its own position and size, as the default layout does.
-    void _layout_free_child(Control* child) { child->_layout_free(_size); }
+    void _layout_free_child(Control* child) {
+        child->_layout_free(_size);
+        _children_moved();
+    }
     // Puts a child of minimum size `min` inside `slot` by its size flags.
     static Rect _fit_in_slot(const Control* child, Rect slot, Vec2 min);
     const TextMeasurer& _text_measurer() const;
 
+    // Keep the layer reference and the layout marks; overrides must call these.
+    void _on_enter_world() override;
+    void _on_exit_world() override;
+
 private:
     friend class UILayer;
     void _layout_free(Vec2 parent_size);
+    // Takes the size and lays out the children, unless neither it nor anything below changed.
+    void _resize(Vec2 s);
+    // Outside this control's own layout, children placed anew may lie elsewhere than the hit
+    // bounds say.
+    void _children_moved();
+    void _update_hit_bounds();
+    void _invalidate_subtree();
+    // The Control children in order; only hit testing and bounds read it in place, as they
+    // run no handlers that could change the children.
+    const std::vector<Control*>& _child_list() const;
     void _draw_tree(Canvas& canvas, float parent_alpha, std::vector<Rect>& clips);
-    void _collect_hits(Vec2 p, std::vector<Control*>& out);
+    // `origin` is the parent's screen position, summed on the way down.
+    void _collect_hits(Vec2 p, Vec2 origin, std::vector<Control*>& out);
 
     Vec2 _position;
     Vec2 _size;
@@ -191,7 +218,23 @@ private:
     Vec2 _custom_minimum_size;
     std::string _tooltip;
     float _alpha = 1;
-    uint64_t _serial;
+    // Points at this control while it lives; the layer keeps copies to refer to it safely.
+    std::shared_ptr<Control*> _handle;
+    // The layer this control is in, kept while inside a world.
+    UILayer* _layer = nullptr;
+    // Kept while inside a world, where children joining or leaving mark it stale.
+    mutable std::vector<Control*> _kids;
+    mutable bool _kids_stale = true;
+    // Where this control and its visible descendants can be hit, relative to its position, and
+    // the same for each child relative to this control, in _kids order.
+    Rect _hit_bounds;
+    std::vector<Rect> _kid_bounds;
+    mutable Vec2 _min_cache;
+    mutable uint64_t _min_generation = 0;
+    mutable bool _min_valid = false;
+    bool _layout_dirty = true;
+    bool _laying_out = false;
+    bool _hit_bounds_known = false;
     MouseFilter _mouse_filter = MouseFilter::Pass;
     SizeFlag _h_flag = SizeFlag::Fill;
     SizeFlag _v_flag = SizeFlag::Fill;

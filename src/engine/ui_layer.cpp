@@ -35,43 +35,44 @@ UILayer::~UILayer() {
 }
 
 void UILayer::layout() {
+    if (World* w = world()) {
+        if (w->text_measurer_generation() != _measurer_generation) {
+            _measurer_generation = w->text_measurer_generation();
+            for (auto& c : children())
+                if (auto* ctl = dynamic_cast<Control*>(c.get())) ctl->_invalidate_subtree();
+            _layout_dirty = true;
+        }
+        if (!_layout_dirty) return;
+    } else {
+        // Out of a world nothing reports changes: lay out everything.
+        for (auto& c : children())
+            if (auto* ctl = dynamic_cast<Control*>(c.get())) ctl->_invalidate_subtree();
+    }
+    _layout_dirty = false;
     for (auto& c : children())
         if (auto* ctl = dynamic_cast<Control*>(c.get())) ctl->_layout_free(World::SCREEN_SIZE);
 }
 
 UILayer::Ref UILayer::_ref(Control* c) const {
-    return c ? Ref{c, c->_serial} : Ref{};
+    return c ? Ref{c->_handle} : Ref{};
 }
 
 Control* UILayer::_resolve(const Ref& r) const {
-    if (!r.ptr) return nullptr;
-    // Compares addresses of live nodes only; the serial tells a new control at a reused address apart.
-    std::vector<const Node*> stack{this};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        for (auto& c : n->children()) {
-            auto* ctl = dynamic_cast<Control*>(c.get());
-            if (!ctl) continue;
-            if (ctl == r.ptr) return ctl->_serial == r.serial ? ctl : nullptr;
-            stack.push_back(ctl);
-        }
-    }
-    return nullptr;
+    Control* c = r.get();
+    return c && c->ui_layer() == this ? c : nullptr;
 }
 
-std::vector<Control*> UILayer::_hits(Vec2 p) {
-    std::vector<Control*> out;
+void UILayer::_hits(Vec2 p, std::vector<Control*>& out) {
+    out.clear();
     auto& ch = children();
     for (size_t i = ch.size(); i-- > 0;)
-        if (auto* ctl = dynamic_cast<Control*>(ch[i].get())) ctl->_collect_hits(p, out);
-    return out;
+        if (auto* ctl = dynamic_cast<Control*>(ch[i].get())) ctl->_collect_hits(p, {}, out);
 }
 
 Control* UILayer::control_at(Vec2 p) {
     layout();
-    auto hits = _hits(p);
-    return hits.empty() ? nullptr : hits.front();
+    _hits(p, _hit_buffer);
+    return _hit_buffer.empty() ? nullptr : _hit_buffer.front();
 }
 
 bool UILayer::_deliver(Control* c, const InputEvent& ev) {
@@ -86,9 +87,16 @@ bool UILayer::_deliver(Control* c, const InputEvent& ev) {
 }
 
 bool UILayer::_deliver_hits(const InputEvent& ev, Vec2 p, Capture* record) {
+    _hits(p, _hit_buffer);
+    return _deliver_found(ev, record);
+}
+
+bool UILayer::_deliver_found(const InputEvent& ev, Capture* record) {
     auto alive = _alive;
+    // Refs, not pointers: any handler below may remove controls.
     std::vector<Ref> hits;
-    for (Control* c : _hits(p)) hits.push_back(_ref(c));
+    hits.reserve(_hit_buffer.size());
+    for (Control* c : _hit_buffer) hits.push_back(_ref(c));
     bool stopped = false;
     std::vector<Control*> allowed;  // after a Stop: its ancestors
     std::vector<Ref> last_ancestors;
@@ -109,7 +117,7 @@ bool UILayer::_deliver_hits(const InputEvent& ev, Vec2 p, Capture* record) {
         }
         if (!stopped && filter == MouseFilter::Stop) {
             stopped = true;
-            for (auto& a : ancestors) allowed.push_back(a.ptr);
+            for (auto& a : ancestors) allowed.push_back(a.get());
         }
     }
     if (record && stopped) {
@@ -117,8 +125,8 @@ bool UILayer::_deliver_hits(const InputEvent& ev, Vec2 p, Capture* record) {
         for (const Ref& a : last_ancestors) {
             Control* c = _resolve(a);
             if (!c || c->mouse_filter() == MouseFilter::Ignore) continue;
-            bool known = std::any_of(record->controls.begin(), record->controls.end(),
-                                     [&](const Ref& r) { return r.ptr == a.ptr && r.serial == a.serial; });
+            bool known =
+                std::find(record->controls.begin(), record->controls.end(), a) != record->controls.end();
             if (!known) record->controls.push_back(a);
         }
     }
@@ -155,7 +163,7 @@ void UILayer::capture_current_pointer(Control* taker) {
     ++_capture_epoch;
     auto alive = _alive;
     for (const Ref& r : others) {
-        if (r.ptr == taker) continue;
+        if (r.get() == taker) continue;
         if (Control* c = _resolve(r)) c->_pointer_cancelled();
         if (!*alive) return;
     }
@@ -163,8 +171,8 @@ void UILayer::capture_current_pointer(Control* taker) {
 
 void UILayer::_update_hover(Vec2 p) {
     _pointer = p;
-    auto hits = _hits(p);
-    Control* top = hits.empty() ? nullptr : hits.front();
+    _hits(p, _hit_buffer);
+    Control* top = _hit_buffer.empty() ? nullptr : _hit_buffer.front();
     if (_resolve(_hovered) != top || !top) {
         _hovered = _ref(top);
         _hover_time = 0;
@@ -193,7 +201,7 @@ std::string UILayer::current_tooltip() const {
 }
 
 void UILayer::_process(double delta) {
-    if (_hovered.ptr) _hover_time += delta;
+    if (_hovered.handle) _hover_time += delta;
 }
 
 bool UILayer::dispatch_input(const InputEvent& ev) {
@@ -214,7 +222,7 @@ bool UILayer::dispatch_input(const InputEvent& ev) {
         if (mm->left_held && it != _captures.end() && it->second.consumed)
             consumed = _deliver_captured(ev, LEFT_POINTER);
         else
-            consumed = _deliver_hits(ev, p, nullptr);
+            consumed = _deliver_found(ev, nullptr);
     } else if (std::holds_alternative<DragEvent>(ev)) {
         auto it = _captures.find(pointer);
         if (it != _captures.end() && it->second.consumed)

@@ -34,7 +34,8 @@ public:
     void draw_layer(Canvas& canvas) override;
     void _process(double delta) override;
 
-    // Lays out every control from minimum sizes; dispatch and drawing call it first.
+    // Brings every control's rect up to date from minimum sizes; dispatch and drawing call it
+    // first. Only what changed since the last layout is laid out again.
     void layout();
     // The topmost control a pointer event at `p` would reach first, or nullptr.
     Control* control_at(Vec2 p);
@@ -47,9 +48,12 @@ public:
     void capture_current_pointer(Control* taker);
 
 private:
+    friend class Control;
+    // Reads null once the control is destroyed.
     struct Ref {
-        Control* ptr = nullptr;
-        uint64_t serial = 0;
+        std::shared_ptr<Control*> handle;
+        Control* get() const { return handle ? *handle : nullptr; }
+        bool operator==(const Ref&) const = default;
     };
     struct Capture {
         std::vector<Ref> controls;
@@ -59,16 +63,23 @@ private:
     Ref _ref(Control* c) const;
     // Null when the control has left the layer or been destroyed since.
     Control* _resolve(const Ref& r) const;
-    std::vector<Control*> _hits(Vec2 p);
+    void _hits(Vec2 p, std::vector<Control*>& out);
     // Runs the control's on_gui_input, then its own handling; true when it accepted.
     bool _deliver(Control* c, const InputEvent& ev);
     bool _deliver_hits(const InputEvent& ev, Vec2 p, Capture* record);
+    // Delivers to the controls the last hit test left in _hit_buffer.
+    bool _deliver_found(const InputEvent& ev, Capture* record);
     bool _deliver_captured(const InputEvent& ev, int pointer);
+    // Also leaves the hits at `p` in _hit_buffer.
     void _update_hover(Vec2 p);
     bool _hover_current() const;
     void _draw_tooltip(Canvas& canvas);
 
     std::map<int, Capture> _captures;
+    // Reused by hit tests so an event allocates nothing there.
+    std::vector<Control*> _hit_buffer;
+    bool _layout_dirty = true;
+    uint64_t _measurer_generation = 0;
     Ref _hovered;
     Vec2 _pointer;
     double _hover_time = 0;

@@ -30,6 +30,24 @@ Label::Label(std::string text, int font_size, Color color) : _text(std::move(tex
     _style.color = color;
 }
 
+void Label::set_text(std::string t) {
+    if (t == _text) return;
+    _text = std::move(t);
+    invalidate_layout();
+}
+
+void Label::set_font_size(int s) {
+    if (s == _style.size) return;
+    _style.size = s;
+    invalidate_layout();
+}
+
+void Label::set_wrap_width(float w) {
+    if (w == _wrap_width) return;
+    _wrap_width = w;
+    invalidate_layout();
+}
+
 Vec2 Label::_content_minimum_size() const {
     return _cache.get(_text_measurer(), _text, _style.size, _wrap_width).size;
 }
@@ -43,6 +61,18 @@ void Label::_draw(Canvas& canvas) {
 
 BaseButton::BaseButton() {
     set_mouse_filter(MouseFilter::Stop);
+}
+
+void BaseButton::set_text(std::string t) {
+    if (t == _text) return;
+    _text = std::move(t);
+    invalidate_layout();
+}
+
+void BaseButton::set_font_size(int s) {
+    if (s == _font_size) return;
+    _font_size = s;
+    invalidate_layout();
 }
 
 void BaseButton::set_disabled(bool d) {
@@ -108,6 +138,18 @@ Button::Button() = default;
 
 Button::Button(std::string text) {
     set_text(std::move(text));
+}
+
+void Button::set_icon(std::string asset_path) {
+    if (asset_path == _icon) return;
+    _icon = std::move(asset_path);
+    invalidate_layout();
+}
+
+void Button::set_icon_size(Vec2 s) {
+    if (s == _icon_size) return;
+    _icon_size = s;
+    invalidate_layout();
 }
 
 Vec2 Button::_content_minimum_size() const {
@@ -199,6 +241,12 @@ Panel::Panel() {
     set_mouse_filter(MouseFilter::Stop);
 }
 
+void Panel::set_padding(Margins m) {
+    if (m == _padding) return;
+    _padding = m;
+    invalidate_layout();
+}
+
 Vec2 Panel::_content_minimum_size() const {
     Vec2 m;
     for (Control* c : child_controls()) {
@@ -230,6 +278,18 @@ ProgressBar::ProgressBar() {
 float ProgressBar::ratio() const {
     if (!(_max > _min)) return 0;
     return static_cast<float>(std::clamp((_value - _min) / (_max - _min), 0.0, 1.0));
+}
+
+void ProgressBar::set_text(std::string t) {
+    if (t == _text) return;
+    _text = std::move(t);
+    invalidate_layout();
+}
+
+void ProgressBar::set_font_size(int s) {
+    if (s == _style.size) return;
+    _style.size = s;
+    invalidate_layout();
 }
 
 Vec2 ProgressBar::_content_minimum_size() const {

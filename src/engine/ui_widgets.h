@@ -15,9 +15,9 @@ public:
     explicit Label(std::string text, int font_size = ui_theme::FONT_SIZE, Color color = ui_theme::TEXT);
 
     const std::string& text() const { return _text; }
-    void set_text(std::string t) { _text = std::move(t); }
+    void set_text(std::string t);
     int font_size() const { return _style.size; }
-    void set_font_size(int s) { _style.size = s; }
+    void set_font_size(int s);
     Color color() const { return _style.color; }
     void set_color(Color c) { _style.color = c; }
     int outline_width() const { return _style.outline; }
@@ -31,7 +31,7 @@ public:
     VAlign vertical_alignment() const { return _v_align; }
     void set_vertical_alignment(VAlign a) { _v_align = a; }
     float wrap_width() const { return _wrap_width; }
-    void set_wrap_width(float w) { _wrap_width = w; }
+    void set_wrap_width(float w);
 
 protected:
     Vec2 _content_minimum_size() const override;
@@ -54,11 +54,11 @@ public:
     BaseButton();
 
     const std::string& text() const { return _text; }
-    void set_text(std::string t) { _text = std::move(t); }
+    void set_text(std::string t);
     bool disabled() const { return _disabled; }
     void set_disabled(bool d);
     int font_size() const { return _font_size; }
-    void set_font_size(int s) { _font_size = s; }
+    void set_font_size(int s);
     Color text_color() const { return _text_color; }
     void set_text_color(Color c) { _text_color = c; }
     // True between a press inside and its release.
@@ -94,9 +94,9 @@ public:
     std::function<void()> on_right_pressed;
 
     const std::string& icon() const { return _icon; }
-    void set_icon(std::string asset_path) { _icon = std::move(asset_path); }
+    void set_icon(std::string asset_path);
     Vec2 icon_size() const { return _icon_size; }
-    void set_icon_size(Vec2 s) { _icon_size = s; }
+    void set_icon_size(Vec2 s);
     HAlign text_alignment() const { return _text_align; }
     void set_text_alignment(HAlign a) { _text_align = a; }
 
@@ -151,8 +151,8 @@ public:
     float corner_radius() const { return _radius; }
     void set_corner_radius(float r) { _radius = r; }
     const Margins& padding() const { return _padding; }
-    void set_padding(Margins m) { _padding = m; }
-    void set_padding(float all) { _padding = Margins::all(all); }
+    void set_padding(Margins m);
+    void set_padding(float all) { set_padding(Margins::all(all)); }
 
 protected:
     Vec2 _content_minimum_size() const override;
@@ -190,9 +190,9 @@ public:
     float corner_radius() const { return _radius; }
     void set_corner_radius(float r) { _radius = r; }
     const std::string& text() const { return _text; }
-    void set_text(std::string t) { _text = std::move(t); }
+    void set_text(std::string t);
     int font_size() const { return _style.size; }
-    void set_font_size(int s) { _style.size = s; }
+    void set_font_size(int s);
 
 protected:
     Vec2 _content_minimum_size() const override;

@@ -73,6 +73,7 @@ void World::clear() {
     _free_queue.clear();
     _pending_root = nullptr;
     _order.clear();
+    _touch_listeners.clear();
     _order_dirty = true;
     _pause_reasons.clear();
     _accumulator = 0;
@@ -85,7 +86,9 @@ void World::replace_root_deferred(std::function<std::unique_ptr<Node>()> make_ro
 }
 
 void World::set_text_measurer(std::shared_ptr<TextMeasurer> m) {
-    if (m) _text_measurer = std::move(m);
+    if (!m) return;
+    _text_measurer = std::move(m);
+    ++_text_measurer_generation;
 }
 
 Node* World::first_in_group(std::string_view g) const {
@@ -176,12 +179,14 @@ void World::_node_exited(Node* n) {
 void World::_rebuild_order() {
     if (!_order_dirty) return;
     _order.clear();
+    _touch_listeners.clear();
     if (_root) {
         std::vector<Node*> stack{_root.get()};
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
             _order.push_back(n);
+            if (n->wants_touch_input()) _touch_listeners.push_back(n);
             auto& ch = n->children();
             for (size_t i = ch.size(); i-- > 0;) stack.push_back(ch[i].get());
         }
@@ -285,10 +290,7 @@ void World::push_input(const InputEvent& ev) {
     _input.handle_event(ev);
     if (!_root) return;
     _rebuild_order();
-    std::vector<Node*> listeners;
-    for (Node* n : _order)
-        if (n->wants_touch_input()) listeners.push_back(n);
-    _run_pass(listeners, [&](Node* n) {
+    _run_pass(_touch_listeners, [&](Node* n) {
         if (n->can_process()) n->_touch_input(ev);
     });
 

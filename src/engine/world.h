@@ -124,6 +124,8 @@ public:
     AssetLocator& assets() { return _assets; }
     const TextMeasurer& text_measurer() const { return *_text_measurer; }
     void set_text_measurer(std::shared_ptr<TextMeasurer> m);
+    // Changes whenever the measurer does, so text sizes measured before can be told stale.
+    uint64_t text_measurer_generation() const { return _text_measurer_generation; }
 
     Camera2D* current_camera() const { return _camera; }
     void set_current_camera(Camera2D* cam) { _camera = cam; }
@@ -159,7 +161,8 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free_slots;
     std::map<std::string, std::vector<Node*>, std::less<>> _groups;
-    std::vector<Node*> _order;  // pre-order snapshot for updates
+    std::vector<Node*> _order;            // pre-order snapshot for updates
+    std::vector<Node*> _touch_listeners;  // those of _order that want touch input
     std::vector<Node*> _pass_buffer;
     int _pass_depth = 0;
     bool _order_dirty = true;
@@ -171,6 +174,7 @@ private:
     Input _input;
     AssetLocator _assets;
     std::shared_ptr<TextMeasurer> _text_measurer;
+    uint64_t _text_measurer_generation = 0;
     Camera2D* _camera = nullptr;
     std::vector<std::string> _pause_reasons;
     double _accumulator = 0;

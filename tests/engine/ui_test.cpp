@@ -685,6 +685,386 @@ TEST_F(UiTest, DrawingHonoursVisibilityAlphaClipAndTooltipOrder) {
     EXPECT_GT(canvas.triangles, 0);
 }
 
+// ---------------------------------------------------------------- re-layout on change
+
+// Twice the window-less measurer's sizes: a different font.
+class WideMeasurer : public TextMeasurer {
+public:
+    Vec2 measure(std::string_view text, int size) const override {
+        return TextMeasurer::measure(text, size) * 2;
+    }
+};
+
+// A control whose minimum size is its own state, as game widgets may have.
+class Gauge : public Control {
+public:
+    void set_level(float w) {
+        _level = w;
+        invalidate_layout();
+    }
+
+protected:
+    Vec2 _content_minimum_size() const override { return {_level, 10}; }
+
+private:
+    float _level = 10;
+};
+
+class CountingBox : public VBox {
+public:
+    int layouts = 0;
+
+protected:
+    void _layout_children() override {
+        ++layouts;
+        VBox::_layout_children();
+    }
+};
+
+struct PlacedControl {
+    const Control* control;
+    Rect global;
+    bool operator==(const PlacedControl&) const = default;
+};
+
+void collect_placed(const Control* c, std::vector<PlacedControl>& out) {
+    out.push_back({c, c->global_rect()});
+    for (const Control* k : c->child_controls()) collect_placed(k, out);
+}
+
+// Every control's screen rect as it stands, without laying out.
+std::vector<PlacedControl> placed(const UILayer* layer) {
+    std::vector<PlacedControl> out;
+    for (auto& n : layer->children())
+        if (auto* c = dynamic_cast<const Control*>(n.get())) collect_placed(c, out);
+    return out;
+}
+
+TEST_F(UiTest, TextChangeMovesTheSiblingsOnTheNextEventAndDraw) {
+    auto* row = layer->make_child<HBox>();
+    row->set_position({100, 100});
+    row->set_separation(4);
+    int clicks = 0;
+    Button* grows = row->make_child<Button>("ok");
+    Button* next = button_at(row, {}, "next", &clicks);
+    world.push_input(MouseMotionEvent{{5, 5}, {1, 1}, false});
+    const float width = grows->size().x;
+    const float next_x = next->position().x;
+
+    grows->set_text("okay, then");
+    world.push_input(MouseMotionEvent{{6, 5}, {1, 0}, false});
+    const float grown = grows->size().x - width;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(next->position().x, next_x + grown);
+    EXPECT_EQ(row->size().x, grows->size().x + 4 + next->size().x);
+    // Hits follow: where the button now is, it is clicked.
+    EXPECT_TRUE(click_control(world, next));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(root->presses(), 0);
+
+    grows->set_text("ok");
+    NullCanvas canvas;
+    world.draw(canvas);
+    EXPECT_EQ(grows->size().x, width);
+    EXPECT_EQ(next->position().x, next_x);
+}
+
+class UiInvalidationTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        wide = false;
+        world.set_text_measurer(make_measurer());
+        panel = layer->make_child<Panel>();
+        panel->set_position({100, 100});
+        panel->set_size({640, 0});  // room to spare in the row
+        row = panel->make_child<HBox>();
+        a = row->make_child<Button>("a");
+        label = row->make_child<Label>("label");
+        b = row->make_child<Button>("b");
+        gauge = row->make_child<Gauge>();
+        auto* second = layer->make_child<Panel>();
+        second->set_position({100, 400});
+        grid = second->make_child<Grid>(2);
+        for (int i = 0; i < 4; ++i) grid->make_child<Button>("cell " + std::to_string(i));
+        bar = grid->make_child<ProgressBar>();
+        // Of no size itself: its child lies outside it and must still be hit.
+        holder = layer->make_child<Control>();
+        holder->set_position({900, 500});
+        holder->set_mouse_filter(MouseFilter::Ignore);
+        stray = holder->make_child<Button>("stray");
+        stray->set_position({50, 50});
+        move_pointer();
+    }
+    std::shared_ptr<TextMeasurer> make_measurer() const {
+        return wide ? std::make_shared<WideMeasurer>() : std::make_shared<TextMeasurer>();
+    }
+    void move_pointer() { world.push_input(MouseMotionEvent{{5, 710}, {1, 0}, false}); }
+    // A new measurer of the same kind makes every control measure and lay out again.
+    std::vector<PlacedControl> laid_out_afresh() {
+        world.set_text_measurer(make_measurer());
+        layer->layout();
+        return placed(layer);
+    }
+
+    bool wide = false;
+    Panel* panel = nullptr;
+    HBox* row = nullptr;
+    Button* a = nullptr;
+    Label* label = nullptr;
+    Button* b = nullptr;
+    Gauge* gauge = nullptr;
+    Grid* grid = nullptr;
+    ProgressBar* bar = nullptr;
+    Control* holder = nullptr;
+    Button* stray = nullptr;
+};
+
+TEST_F(UiInvalidationTest, EveryChangeThatMovesControlsIsLaidOutOnTheNextEvent) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"button text", [this] { a->set_text("a much longer caption"); }},
+        {"button font size", [this] { a->set_font_size(30); }},
+        {"button icon", [this] { a->set_icon("assets/skill_gem.png"); }},
+        {"label text", [this] { label->set_text("a longer label"); }},
+        {"label font size", [this] { label->set_font_size(30); }},
+        {"label wrap width", [this] { label->set_wrap_width(20); }},
+        {"hidden child", [this] { a->set_visible(false); }},
+        {"custom minimum size",
+         [this] {
+             a->set_custom_minimum_size({200, 0});
+         }},
+        {"expanding child", [this] { a->set_expand_h(true); }},
+        {"size flag", [this] { label->set_v_size_flag(SizeFlag::Center); }},
+        {"box separation", [this] { row->set_separation(20); }},
+        {"box alignment", [this] { row->set_alignment(BoxAlign::End); }},
+        {"panel padding", [this] { panel->set_padding(30); }},
+        {"panel moved",
+         [this] {
+             panel->set_position({300, 200});
+         }},
+        {"panel rect",
+         [this] {
+             panel->set_rect({50, 60, 700, 100});
+         }},
+        {"child added", [this] { row->make_child<Button>("new"); }},
+        {"child removed", [this] { row->remove_child(a).reset(); }},
+        {"child moved to another container", [this] { grid->add_child(row->remove_child(b)); }},
+        {"grid columns", [this] { grid->set_columns(4); }},
+        {"grid separation", [this] { grid->set_separation(12, 9); }},
+        {"bar text", [this] { bar->set_text("50 / 100"); }},
+        {"free child moved out of its parent",
+         [this] {
+             stray->set_position({-300, 100});
+         }},
+        {"free child resized",
+         [this] {
+             stray->set_size({200, 80});
+         }},
+        {"parent anchored to the screen", [this] { holder->anchor_full_rect(); }},
+        {"own state of a custom control", [this] { gauge->set_level(90); }},
+        {"text measurer",
+         [this] {
+             wide = true;
+             world.set_text_measurer(make_measurer());
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        const auto before = placed(layer);
+        c.change();
+        move_pointer();
+        const auto after = placed(layer);
+        EXPECT_TRUE(after != before);
+        for (Button* button : find_buttons(layer)) {
+            if (!button->is_visible_in_tree()) continue;
+            Vec2 at = button->global_rect().center();
+            EXPECT_EQ(layer->control_at(at), button) << button->text();
+        }
+        EXPECT_EQ(after, laid_out_afresh());
+    }
+}
+
+TEST_F(UiTest, PointerEventsAndDrawingLayOutOnlyWhatChanged) {
+    CountingBox* boxes[2];
+    Label* titles[2];
+    Button* buttons[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = layer->make_child<Panel>();
+        panel->set_position({100.0f + 400.0f * float(i), 100});
+        boxes[i] = panel->add(std::make_unique<CountingBox>());
+        titles[i] = boxes[i]->make_child<Label>("title");
+        buttons[i] = boxes[i]->make_child<Button>("go");
+        buttons[i]->set_tooltip("tip");
+    }
+    world.push_input(MouseMotionEvent{{5, 5}, {1, 1}, false});
+    const int first[2] = {boxes[0]->layouts, boxes[1]->layouts};
+    EXPECT_EQ(first[0], 1);
+
+    NullCanvas canvas;
+    for (int i = 0; i < 10; ++i) {
+        for (Button* button : buttons) {
+            hover_control(world, button);
+            click_control(world, button);
+        }
+        world.push_input(WheelEvent{{300, 300}, 1});
+        world.step(0.3);
+        world.draw(canvas);
+        layer->layout();
+    }
+    titles[0]->set_text("title");  // the same text: nothing changed
+    world.push_input(MouseMotionEvent{{5, 5}, {1, 1}, false});
+    EXPECT_EQ(boxes[0]->layouts, first[0]);
+    EXPECT_EQ(boxes[1]->layouts, first[1]);
+
+    titles[0]->set_text("a new title");
+    world.push_input(MouseMotionEvent{{6, 5}, {1, 0}, false});
+    world.draw(canvas);
+    EXPECT_EQ(boxes[0]->layouts, first[0] + 1);
+    EXPECT_EQ(boxes[1]->layouts, first[1]);  // the other panel is left as it was
+}
+
+TEST_F(UiTest, ARemovedControlThatWasHoveredOrPressedGetsNothingLater) {
+    struct Case {
+        const char* name;
+        bool drag_first;  // the scroll area has taken the pointer from the button
+        bool area_goes;
+        // Returns what it keeps alive, if anything.
+        std::function<std::unique_ptr<Node>(Panel*, ScrollArea*, Button*)> remove;
+    };
+    UILayer* below = nullptr;
+    const Case cases[] = {
+        {"button destroyed", false, false,
+         [](Panel*, ScrollArea*, Button* b) {
+             b->parent()->remove_child(b).reset();
+             return nullptr;
+         }},
+        {"button detached and kept", false, false,
+         [](Panel*, ScrollArea*, Button* b) { return b->parent()->remove_child(b); }},
+        {"button freed at the end of the frame", false, false,
+         [this](Panel*, ScrollArea*, Button* b) {
+             b->queue_free();
+             world.step(0);
+             return nullptr;
+         }},
+        {"button moved to a layer below", false, false,
+         [&below](Panel*, ScrollArea*, Button* b) {
+             below->add_child(b->parent()->remove_child(b));
+             b->set_rect({700, 500, 120, 40});
+             return nullptr;
+         }},
+        {"panel destroyed", false, true,
+         [this](Panel* p, ScrollArea*, Button*) {
+             layer->remove_child(p).reset();
+             return nullptr;
+         }},
+        {"scroll area destroyed while dragging", true, true,
+         [](Panel* p, ScrollArea* area, Button*) {
+             p->remove_child(area).reset();
+             return nullptr;
+         }},
+        {"scroll area detached while dragging and kept", true, true,
+         [](Panel* p, ScrollArea* area, Button*) { return p->remove_child(area); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        below = root->make_child<UILayer>("below");
+        below->set_layer_index(-1);
+        auto* panel = layer->make_child<Panel>();
+        panel->set_rect({100, 100, 400, 300});
+        auto* area = panel->make_child<ScrollArea>();
+        auto* list = area->make_child<VBox>();
+        int clicks = 0, button_seen = 0, area_seen = 0;
+        Button* b = button_at(list, {}, "target", &clicks);
+        b->set_custom_minimum_size({0, 50});
+        b->set_tooltip("tip");
+        b->on_gui_input = [&](const InputEvent&) { ++button_seen; };
+        area->on_gui_input = [&](const InputEvent&) { ++area_seen; };
+        for (int i = 0; i < 9; ++i) list->make_child<Button>("row")->set_custom_minimum_size({0, 50});
+
+        EXPECT_TRUE(hover_control(world, b));
+        world.step(0.6);
+        EXPECT_EQ(layer->current_tooltip(), "tip");
+        const Vec2 at = b->global_rect().center();
+        press(at, true);
+        if (c.drag_first) world.push_input(MouseMotionEvent{at + Vec2{0, -20}, {0, -20}, true});
+        const int button_before = button_seen, area_before = area_seen;
+
+        std::unique_ptr<Node> kept = c.remove(panel, area, b);
+        world.push_input(MouseMotionEvent{at + Vec2{0, -30}, {0, -10}, true});
+        press(at, false);
+        world.push_input(MouseMotionEvent{at, {0, 30}, false});
+        world.push_input(WheelEvent{at, -1});
+        click(at);
+        world.step(0.6);
+        RecordingCanvas canvas;
+        world.draw(canvas);
+
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(button_seen, button_before);
+        if (c.area_goes) {
+            EXPECT_EQ(area_seen, area_before);
+        }
+        EXPECT_EQ(layer->current_tooltip(), "");
+        EXPECT_EQ(canvas.find("tip"), nullptr);
+        if (kept) {
+            EXPECT_FALSE(b->is_hovered());
+        }
+    }
+}
+
+// Slides its children sideways by a wheel notch, as a pager or a carousel would, placing them
+// from its input rather than in a layout.
+class Pager : public Control {
+public:
+    static constexpr float STEP = 150;
+    explicit Pager(bool clips) : _clips(clips) { set_mouse_filter(MouseFilter::Stop); }
+
+protected:
+    void _layout_children() override {
+        for (Control* c : child_controls()) _place_child(c, {{_offset, 0}, c->minimum_size()});
+    }
+    bool _gui_input(const InputEvent& ev) override {
+        if (!std::holds_alternative<WheelEvent>(ev)) return false;
+        _offset += STEP;
+        _layout_children();
+        return true;
+    }
+    bool _clips_children() const override { return _clips; }
+
+private:
+    float _offset = 0;
+    bool _clips;
+};
+
+TEST_F(UiTest, ChildrenMovedByTheirParentsInputAreHitWhereTheyNowAre) {
+    for (bool clips : {true, false}) {
+        SetUp();
+        SCOPED_TRACE(clips ? "clipping" : "not clipping");
+        auto* pager = layer->add(std::make_unique<Pager>(clips));
+        // Unclipped, the second step takes the button out past the pager's right edge.
+        pager->set_rect({100, 100, 300, 100});
+        int clicks = 0;
+        Button* b = button_at(pager, {}, "page", &clicks);
+        b->set_custom_minimum_size({100, 40});
+        const int steps = clips ? 1 : 2;
+        for (int i = 0; i < steps; ++i) world.push_input(WheelEvent{{150, 150}, -1});
+
+        const Vec2 moved{100 + Pager::STEP * float(steps) + 50, 120};
+        click(moved);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(layer->control_at(moved), b);
+        click({150, 120});  // where it was: the pager's own ground
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(root->presses(), 0);
+    }
+}
+
 // ---------------------------------------------------------------- test helpers
 
 TEST_F(UiTest, FindAndClickThroughTheRealEventPath) {

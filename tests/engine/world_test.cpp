@@ -112,6 +112,39 @@ TEST_F(WorldFixture, CameraViewStaysWithinItsLimits) {
     EXPECT_EQ(world.screen_to_world({640, 360}), Vec2(1200, 675));
 }
 
+// A touch control: sees every event, before any layer.
+class TouchWatcher : public Node {
+public:
+    int seen = 0;
+    void listen(bool on) { set_wants_touch_input(on); }
+    void _touch_input(const InputEvent&) override { ++seen; }
+};
+
+TEST_F(WorldFixture, TouchListenersHearEventsWhileTheyAskAndStayInTheWorld) {
+    auto* early = root->make_child<TouchWatcher>();
+    early->listen(true);
+    auto* late = root->make_child<TouchWatcher>();
+    auto tap = [&] { world.push_input(TouchEvent{0, true, {10, 10}}); };
+    tap();
+    EXPECT_EQ(early->seen, 1);
+    EXPECT_EQ(late->seen, 0);
+
+    late->listen(true);  // already in the world when it starts listening
+    tap();
+    EXPECT_EQ(late->seen, 1);
+    early->listen(false);
+    tap();
+    EXPECT_EQ(early->seen, 2);
+    EXPECT_EQ(late->seen, 2);
+
+    std::unique_ptr<Node> gone = root->remove_child(late);
+    tap();
+    EXPECT_EQ(static_cast<TouchWatcher*>(gone.get())->seen, 2);
+    root->add_child(std::move(gone));
+    tap();
+    EXPECT_EQ(late->seen, 3);
+}
+
 TEST(Animation, LoopsOneShotsFinishAndPlayDoesNotRestart) {
     World world;
     Node* root = world.set_root(std::make_unique<Node2D>("root"));

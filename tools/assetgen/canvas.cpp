@@ -97,7 +97,7 @@ void Image::fill_rect(int x, int y, int w, int h, Color c) {
 void Image::fill_ellipse(float cx, float cy, float rx, float ry, Color c) {
     for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y)
         for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
-            float nx = (x + 0.5f - cx) / rx, ny = (y + 0.5f - cy) / ry;
+            float nx = (pixel_centre(x) - cx) / rx, ny = (pixel_centre(y) - cy) / ry;
             if (nx * nx + ny * ny <= 1.0f) set(x, y, c);
         }
 }
@@ -105,7 +105,7 @@ void Image::fill_ellipse(float cx, float cy, float rx, float ry, Color c) {
 void Image::blend_ellipse(float cx, float cy, float rx, float ry, Color c) {
     for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y)
         for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
-            float nx = (x + 0.5f - cx) / rx, ny = (y + 0.5f - cy) / ry;
+            float nx = (pixel_centre(x) - cx) / rx, ny = (pixel_centre(y) - cy) / ry;
             if (nx * nx + ny * ny <= 1.0f) blend(x, y, c);
         }
 }
@@ -113,7 +113,7 @@ void Image::blend_ellipse(float cx, float cy, float rx, float ry, Color c) {
 void Image::shade_ellipse(float cx, float cy, float rx, float ry, const Ramp& ramp) {
     for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y)
         for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
-            float nx = (x + 0.5f - cx) / rx, ny = (y + 0.5f - cy) / ry;
+            float nx = (pixel_centre(x) - cx) / rx, ny = (pixel_centre(y) - cy) / ry;
             if (nx * nx + ny * ny <= 1.0f) set(x, y, pick_tone(ramp, nx, ny));
         }
 }
@@ -123,18 +123,19 @@ void Image::fill_polygon(const std::vector<Vec>& pts, Color c) {
     Box b = polygon_box(pts);
     for (int y = b.y0; y <= b.y1; ++y)
         for (int x = b.x0; x <= b.x1; ++x)
-            if (polygon_contains(pts, x + 0.5f, y + 0.5f)) set(x, y, c);
+            if (polygon_contains(pts, pixel_centre(x), pixel_centre(y))) set(x, y, c);
 }
 
 void Image::shade_polygon(const std::vector<Vec>& pts, const Ramp& ramp) {
     if (pts.size() < 3) return;
     Box b = polygon_box(pts);
-    float cx = (b.x0 + b.x1) * 0.5f, cy = (b.y0 + b.y1) * 0.5f;
-    float hx = std::max(1.0f, (b.x1 - b.x0) * 0.5f), hy = std::max(1.0f, (b.y1 - b.y0) * 0.5f);
+    float cx = static_cast<float>(b.x0 + b.x1) * 0.5f, cy = static_cast<float>(b.y0 + b.y1) * 0.5f;
+    float hx = std::max(1.0f, static_cast<float>(b.x1 - b.x0) * 0.5f),
+          hy = std::max(1.0f, static_cast<float>(b.y1 - b.y0) * 0.5f);
     for (int y = b.y0; y <= b.y1; ++y)
         for (int x = b.x0; x <= b.x1; ++x)
-            if (polygon_contains(pts, x + 0.5f, y + 0.5f))
-                set(x, y, pick_tone(ramp, (x + 0.5f - cx) / hx, (y + 0.5f - cy) / hy));
+            if (polygon_contains(pts, pixel_centre(x), pixel_centre(y)))
+                set(x, y, pick_tone(ramp, (pixel_centre(x) - cx) / hx, (pixel_centre(y) - cy) / hy));
 }
 
 // Every pixel whose centre lies within width / 2 of the segment.
@@ -147,7 +148,7 @@ static void for_stroke_pixels(Vec a, Vec b, float width, Plot&& plot) {
         y1 = static_cast<int>(std::ceil(std::max(a.y, b.y) + r));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (segment_distance(x + 0.5f, y + 0.5f, a, b) <= r) plot(x, y);
+            if (segment_distance(pixel_centre(x), pixel_centre(y), a, b) <= r) plot(x, y);
 }
 
 void Image::stroke(Vec a, Vec b, float width, Color c) {
@@ -205,7 +206,7 @@ Image Image::transformed(float angle, Vec pivot, Vec offset) const {
     float c = std::cos(angle), s = std::sin(angle);
     for (int y = 0; y < _h; ++y)
         for (int x = 0; x < _w; ++x) {
-            float px = x + 0.5f - offset.x - pivot.x, py = y + 0.5f - offset.y - pivot.y;
+            float px = pixel_centre(x) - offset.x - pivot.x, py = pixel_centre(y) - offset.y - pivot.y;
             float sx = px * c + py * s + pivot.x, sy = -px * s + py * c + pivot.y;
             out.set(x, y, get(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))));
         }
@@ -251,14 +252,14 @@ float lattice(int x, int y, uint32_t seed) {
         static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
-    return (h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
 }  // namespace
 
 float value_noise(float x, float y, uint32_t seed) {
     int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    float fx = x - ix, fy = y - iy;
+    float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
     float a = lattice(ix, iy, seed), b = lattice(ix + 1, iy, seed);
@@ -279,7 +280,7 @@ float fbm(float x, float y, uint32_t seed, int octaves) {
 }
 
 float bayer(int x, int y) {
-    static const int M[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static const float M[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (M[y & 3][x & 3] + 0.5f) / 16.0f;
 }
 

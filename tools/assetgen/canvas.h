@@ -40,6 +40,11 @@ inline Vec operator*(Vec a, float s) {
     return {a.x * s, a.y * s};
 }
 
+// The centre of pixel i along a row or column, where every shape is sampled.
+inline float pixel_centre(int i) {
+    return static_cast<float>(i) + 0.5f;
+}
+
 // Direction for an angle measured from straight down, positive towards +x
 // (forward for a figure facing right): 0 down, pi/2 forward, pi up.
 Vec limb_dir(float angle);

@@ -226,7 +226,7 @@ void draw_head(Image& img, const Rig& rig, const Joints& j) {
             // Hair covers the crown and the back of the head.
             for (int y = static_cast<int>(h.y - r - 1); y <= static_cast<int>(h.y + r); ++y)
                 for (int x = static_cast<int>(h.x - r - 1); x <= static_cast<int>(h.x + r); ++x) {
-                    float nx = (x + 0.5f - h.x) / r, ny = (y + 0.5f - h.y) / r;
+                    float nx = (pixel_centre(x) - h.x) / r, ny = (pixel_centre(y) - h.y) / r;
                     if (nx * nx + ny * ny > 1.15f) continue;
                     if (ny < -0.3f || (nx < -0.2f && ny < 0.65f))
                         img.set(x, y,
@@ -242,7 +242,7 @@ void draw_head(Image& img, const Rig& rig, const Joints& j) {
             img.shade_ellipse(h.x, h.y, r, r, l.skin);
             for (int y = static_cast<int>(h.y - r - 1); y <= static_cast<int>(h.y + r); ++y)
                 for (int x = static_cast<int>(h.x - r - 1); x <= static_cast<int>(h.x + r); ++x) {
-                    float nx = (x + 0.5f - h.x) / r, ny = (y + 0.5f - h.y) / r;
+                    float nx = (pixel_centre(x) - h.x) / r, ny = (pixel_centre(y) - h.y) / r;
                     if (nx * nx + ny * ny > 1.2f) continue;
                     if (ny < -0.15f || nx < -0.3f)
                         img.set(
@@ -277,7 +277,7 @@ void draw_head(Image& img, const Rig& rig, const Joints& j) {
         case Head::PLUMED_HELM: {
             // Plume sweeps back from the crest.
             for (int i = 0; i <= 6; ++i) {
-                float t = i / 6.0f;
+                float t = static_cast<float>(i) / 6.0f;
                 Vec p = region(-0.1f - 1.6f * t, -1.05f - 0.5f * std::sin(t * PI) + 0.3f * t);
                 img.fill_ellipse(p.x, p.y, rig.px(1.3f - 0.5f * t), rig.px(1.2f - 0.4f * t),
                                  i % 2 ? l.plume.mid : l.plume.hi);
@@ -302,7 +302,7 @@ void draw_head(Image& img, const Rig& rig, const Joints& j) {
             img.shade_ellipse(h.x + r * 0.4f, h.y + r * 0.62f, r * 0.8f, r * 0.5f, l.skin);
             for (int y = static_cast<int>(h.y - r - 1); y <= static_cast<int>(h.y + r); ++y)
                 for (int x = static_cast<int>(h.x - r - 1); x <= static_cast<int>(h.x + r); ++x) {
-                    float nx = (x + 0.5f - h.x) / r, ny = (y + 0.5f - h.y) / r;
+                    float nx = (pixel_centre(x) - h.x) / r, ny = (pixel_centre(y) - h.y) / r;
                     if (nx * nx + ny * ny > 1.05f) continue;
                     if (ny < -0.1f || nx < -0.35f)
                         img.set(x, y,
@@ -381,7 +381,7 @@ void draw_swoosh(Image& fx, const Rig& rig, Vec centre, const Pose& p) {
     float radius = rig.px(rig.look.build.arm + 6.5f);
     int steps = 24;
     for (int i = 0; i <= steps; ++i) {
-        float t = i / static_cast<float>(steps);
+        float t = static_cast<float>(i) / static_cast<float>(steps);
         float a = p.swoosh_from + (p.swoosh_to - p.swoosh_from) * t;
         Vec q = centre + limb_dir(a) * radius;
         Vec q2 = centre + limb_dir(a) * (radius - rig.px(2.0f));
@@ -420,7 +420,7 @@ float rest_angle(const Look& look) {
 
 Pose pose_for(Anim anim, int f, int n, const Look& look) {
     Pose p;
-    float phase = 2 * PI * f / n;
+    float phase = 2 * PI * static_cast<float>(f) / static_cast<float>(n);
     float rest = rest_angle(look);
     p.weapon = rest;
     switch (anim) {
@@ -489,7 +489,7 @@ Pose pose_for(Anim anim, int f, int n, const Look& look) {
             p.shift = SHIFT[i];
             p.arm_front = ARM[i];
             p.arm_back = -ARM[i] * 0.8f;
-            p.weapon = rest + 0.9f * (1 - i / 2.0f);
+            p.weapon = rest + 0.9f * (1 - static_cast<float>(i) / 2.0f);
             p.eyes_shut = i < 2;
             p.bob = i == 1 ? 1.0f : 0.0f;
             break;
@@ -498,14 +498,15 @@ Pose pose_for(Anim anim, int f, int n, const Look& look) {
             static const std::array<float, 6> FALL{0, 0.15f, 0.42f, 0.78f, 1.04f, 1.0f};
             static const std::array<float, 6> ALPHA{1, 1, 1, 1, 0.85f, 0.55f};
             int i = f % 6;
+            float step = static_cast<float>(i);
             p.fall = FALL[i];
             p.alpha = ALPHA[i];
             p.lean = i == 0 ? -2.0f : -1.0f;
             p.eyes_shut = true;
-            p.arm_front = 1.0f + 0.35f * i;
-            p.arm_back = -0.8f - 0.2f * i;
-            p.weapon = rest + 0.4f * i;
-            p.leg_front = 0.15f * std::min(i, 3);
+            p.arm_front = 1.0f + 0.35f * step;
+            p.arm_back = -0.8f - 0.2f * step;
+            p.weapon = rest + 0.4f * step;
+            p.leg_front = 0.15f * std::min(step, 3.0f);
             break;
         }
     }
@@ -518,7 +519,8 @@ Pose pose_for(Anim anim, int f, int n, const Look& look) {
 
 Image render_frame(const Look& look, const Pose& pose) {
     int size = look.frame;
-    Vec origin{size * 0.5f, size - 3.0f * look.k};
+    float extent = static_cast<float>(size);
+    Vec origin{extent * 0.5f, extent - 3.0f * look.k};
     Rig rig{look, pose, origin};
     Joints j = rig.solve();
     Image body(size, size), fx(size, size);
@@ -560,7 +562,7 @@ Image render_frame(const Look& look, const Pose& pose) {
         Box b = body.bounds();
         int dx = 0, dy = 0;
         if (!b.empty()) {
-            if (b.y1 > origin.y) dy = static_cast<int>(origin.y) - b.y1;
+            if (static_cast<float>(b.y1) > origin.y) dy = static_cast<int>(origin.y) - b.y1;
             if (b.x0 < 1) dx = 1 - b.x0;
             if (b.x1 > size - 2) dx = size - 2 - b.x1;
         }

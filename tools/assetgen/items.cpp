@@ -36,7 +36,8 @@ Image finish(Image img, bool shadow, float shadow_y, float shadow_rx) {
     img.outline(pal::OUTLINE);
     Image out(img.width(), img.height());
     if (shadow)
-        draw_shadow(out, img.width() * 0.5f, shadow_y, shadow_rx, std::max(1.5f, shadow_rx * 0.3f), 0.8f);
+        draw_shadow(out, static_cast<float>(img.width()) * 0.5f, shadow_y, shadow_rx,
+                    std::max(1.5f, shadow_rx * 0.3f), 0.8f);
     out.draw(img, 0, 0);
     return out;
 }
@@ -59,7 +60,7 @@ Image helmet_icon() {
 Image necklace_icon() {
     Image img(24, 24);
     for (int i = 0; i <= 16; ++i) {
-        float t = i / 16.0f;
+        float t = static_cast<float>(i) / 16.0f;
         float a = PI * t;
         float x = 12 - 8 * std::cos(a), y = 3 + 11 * std::sin(a);
         img.fill_rect(ix(x), ix(y), 2, 2, i % 2 ? pal::NEUTRAL.mid : pal::NEUTRAL.hi);
@@ -102,7 +103,8 @@ Image belt_icon() {
     Image img(24, 24);
     const Ramp& m = pal::NEUTRAL;
     for (int x = 1; x < 23; ++x) {
-        float y = 10 + 0.018f * (x - 12) * (x - 12);
+        float from_middle = static_cast<float>(x - 12);
+        float y = 10 + 0.018f * from_middle * from_middle;
         img.fill_rect(x, ix(y), 1, 5, m.mid);
         img.set(x, ix(y), m.hi);
         img.set(x, ix(y) + 4, m.lo);
@@ -151,8 +153,9 @@ Image gloves_icon() {
     const Ramp& m = pal::NEUTRAL;
     img.shade_polygon({{6, 10}, {17, 10}, {18, 16}, {16, 19}, {7, 19}}, m);
     for (int i = 0; i < 4; ++i) {
-        float x = 7.5f + i * 2.8f;
-        img.stroke({x, 11}, {x + 0.2f * (i - 1.5f), 4.0f + (i == 0 || i == 3 ? 1.5f : 0)}, 2.2f,
+        float finger = static_cast<float>(i);
+        float x = 7.5f + finger * 2.8f;
+        img.stroke({x, 11}, {x + 0.2f * (finger - 1.5f), 4.0f + (i == 0 || i == 3 ? 1.5f : 0)}, 2.2f,
                    i % 2 ? m.mid : m.hi);
     }
     img.stroke({17, 15}, {20.5f, 10.5f}, 2.4f, m.mid);  // thumb
@@ -166,13 +169,14 @@ Image boots_icon() {
     Image img(24, 24);
     auto boot = [&](int dx, int dy, const Ramp& m) {
         Image b(24, 24);
-        b.fill_polygon({{dx + 2.0f, dy + 1.0f},
-                        {dx + 9.0f, dy + 1.0f},
-                        {dx + 9.0f, dy + 10.0f},
-                        {dx + 14.0f, dy + 11.5f},
-                        {dx + 15.0f, dy + 14.0f},
-                        {dx + 15.0f, dy + 16.0f},
-                        {dx + 2.0f, dy + 16.0f}},
+        float x = static_cast<float>(dx), y = static_cast<float>(dy);
+        b.fill_polygon({{x + 2.0f, y + 1.0f},
+                        {x + 9.0f, y + 1.0f},
+                        {x + 9.0f, y + 10.0f},
+                        {x + 14.0f, y + 11.5f},
+                        {x + 15.0f, y + 14.0f},
+                        {x + 15.0f, y + 16.0f},
+                        {x + 2.0f, y + 16.0f}},
                        m.mid);
         rim_light(b, m.hi, m.lo);
         b.fill_rect(dx + 1, dy + 1, 9, 3, m.hi);  // folded cuff
@@ -286,7 +290,7 @@ Image gold_drop() {
 // Projectiles point up and to the right; the game turns them to their flight.
 Image arrow_image(int size, const Ramp& shaft, const Ramp& fletch, float head) {
     Image img(size, size);
-    float s = size;
+    float s = static_cast<float>(size);
     Vec tail{s * 0.15f, s * 0.85f}, tip{s * 0.86f, s * 0.14f};
     img.stroke(tail, tip, 1.5f, shaft.mid);
     Vec d = (tip - tail) * (1.0f / std::hypot(tip.x - tail.x, tip.y - tail.y));
@@ -313,7 +317,7 @@ Image body_image() {
     img.fill_ellipse(26, 26, 5, 5, c);
     img.fill_ellipse(54, 26, 5, 5, c);
     img.fill_polygon({{29, 51}, {51, 51}, {53, 61}, {27, 61}}, c);
-    for (int side : {-1, 1}) {
+    for (float side : {-1.0f, 1.0f}) {
         float sx = 40 + side * 14.0f;
         img.stroke({sx, 26}, {40 + side * 19.0f, 44}, 7, c);
         img.stroke({40 + side * 19.0f, 44}, {40 + side * 22.0f, 60}, 5.5f, c);
@@ -345,11 +349,11 @@ Color heat_color(float h) {
 Image fireball_frame(int f, int frames) {
     const int S = 24;
     Image img(S, S);
-    float ph = 2 * PI * f / frames;
+    float ph = 2 * PI * static_cast<float>(f) / static_cast<float>(frames);
     Vec head{15.5f, 12};
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
+            float px = pixel_centre(x), py = pixel_centre(y);
             float dh = std::hypot(px - head.x, py - head.y);
             float h = 1.1f - dh / 5.5f;
             float back = head.x - px;  // distance behind the head
@@ -372,13 +376,13 @@ Image fireball_frame(int f, int frames) {
 Image blast_frame(int f, int frames) {
     const int S = 64;
     Image img(S, S);
-    float t = f / static_cast<float>(frames - 1);
+    float t = static_cast<float>(f) / static_cast<float>(frames - 1);
     float radius = 7 + 24 * std::pow(t, 0.6f);
     float heat = 1.15f - t * 0.95f;
     Vec c{32, 32};
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
+            float px = pixel_centre(x), py = pixel_centre(y);
             float r = std::hypot(px - c.x, py - c.y);
             float n = fbm(px * 0.18f, py * 0.18f, 11 + f, 2) - 0.5f;
             float edge = radius * (1 + n * 0.35f);

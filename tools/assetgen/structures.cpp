@@ -62,9 +62,9 @@ void draw_stake(Image& img, float x, float foot, int h, const Ramp& ramp) {
 // inside of the camp, front stakes after it.
 void add_palisade(DepthList& list, Image& img, Vec c, float rx, float ry, int h, const Ramp& ramp,
                   float gap) {
-    int count = 44;
+    const int count = 44;
     for (int i = 0; i < count; ++i) {
-        float a = 2 * PI * i / count;
+        float a = 2 * PI * static_cast<float>(i) / count;
         if (std::fabs(a - PI * 0.5f) < gap) continue;
         Vec p{c.x + rx * std::cos(a), c.y + ry * std::sin(a)};
         list.add(p.y, [&img, p, h, &ramp] { draw_stake(img, p.x, p.y, h, ramp); });
@@ -101,11 +101,12 @@ void draw_barrel(Image& img, int x, int y) {
 
 void draw_banner(Image& img, int x, int foot, int h, const Ramp& cloth) {
     img.fill_rect(x, foot - h, 1, h, pal::WOOD_DARK.mid);
-    img.fill_polygon({{x + 1.0f, foot - h + 0.0f},
-                      {x + 7.0f, foot - h + 0.0f},
-                      {x + 5.5f, foot - h + 2.5f},
-                      {x + 7.0f, foot - h + 5.0f},
-                      {x + 1.0f, foot - h + 5.0f}},
+    float left = static_cast<float>(x), top = static_cast<float>(foot - h);
+    img.fill_polygon({{left + 1.0f, top},
+                      {left + 7.0f, top},
+                      {left + 5.5f, top + 2.5f},
+                      {left + 7.0f, top + 5.0f},
+                      {left + 1.0f, top + 5.0f}},
                      cloth.mid);
     img.fill_rect(x + 1, foot - h, 5, 1, cloth.hi);
     img.fill_rect(x + 2, foot - h + 2, 2, 2, pal::GOLD.mid);
@@ -115,7 +116,8 @@ void draw_banner(Image& img, int x, int foot, int h, const Ramp& cloth) {
 void draw_torch(Image& img, Image& glow, int x, int foot) {
     img.fill_rect(x, foot - 7, 1, 7, pal::WOOD_DARK.mid);
     img.fill_rect(x - 1, foot - 8, 3, 1, pal::IRON.lo);
-    glow.blend_ellipse(x + 0.5f, foot - 9.5f, 3, 3, pal::FIRE_ORANGE.with_alpha(0.3f));
+    glow.blend_ellipse(pixel_centre(x), static_cast<float>(foot) - 9.5f, 3, 3,
+                       pal::FIRE_ORANGE.with_alpha(0.3f));
     glow.fill_rect(x, foot - 11, 1, 3, pal::FIRE_ORANGE);
     glow.set(x, foot - 9, pal::FIRE_YELLOW);
 }
@@ -143,22 +145,20 @@ void draw_lodge(Image& img, Image& glow, int x0, int wall_top, int w, int wall_h
     }
     // Roof: a front slope with rows of shingles, narrowing to the ridge.
     int eave = wall_top + 1, ridge = wall_top - 13;
-    img.fill_polygon({{x0 - 4.0f, eave + 0.0f},
-                      {x0 + w + 4.0f, eave + 0.0f},
-                      {x0 + w - 3.0f, ridge + 0.0f},
-                      {x0 + 3.0f, ridge + 0.0f}},
-                     pal::THATCH.mid);
+    float left = static_cast<float>(x0), right = static_cast<float>(x0 + w);
+    float eave_y = static_cast<float>(eave), ridge_y = static_cast<float>(ridge);
+    img.fill_polygon(
+        {{left - 4.0f, eave_y}, {right + 4.0f, eave_y}, {right - 3.0f, ridge_y}, {left + 3.0f, ridge_y}},
+        pal::THATCH.mid);
     for (int y = ridge + 2, row = 0; y < eave; y += 3, ++row) {
-        float t = (y - ridge) / static_cast<float>(eave - ridge);
-        int l = ix(x0 + 3 - 7 * t), r = ix(x0 + w - 3 + 7 * t);
+        float t = static_cast<float>(y - ridge) / static_cast<float>(eave - ridge);
+        int l = ix(left + 3 - 7 * t), r = ix(right - 3 + 7 * t);
         img.fill_rect(l + 1, y, r - l - 1, 1, pal::THATCH.lo);
         for (int sx = l + 2 + row % 2 * 2; sx < r - 1; sx += 4) img.set(sx, y - 1, pal::THATCH.lo);
     }
-    img.fill_polygon({{x0 - 4.0f, eave + 0.0f},
-                      {x0 + 3.0f, ridge + 0.0f},
-                      {x0 + 5.0f, ridge + 0.0f},
-                      {x0 - 1.0f, eave + 0.0f}},
-                     pal::THATCH.hi);
+    img.fill_polygon(
+        {{left - 4.0f, eave_y}, {left + 3.0f, ridge_y}, {left + 5.0f, ridge_y}, {left - 1.0f, eave_y}},
+        pal::THATCH.hi);
     img.fill_rect(x0 + 3, ridge - 1, w - 6, 2, pal::WOOD_DARK.mid);
     img.fill_rect(x0 + 3, ridge - 1, w - 6, 1, pal::WOOD_DARK.hi);
     img.fill_rect(x0 - 4, eave, w + 8, 1, pal::THATCH.lo);
@@ -166,12 +166,13 @@ void draw_lodge(Image& img, Image& glow, int x0, int wall_top, int w, int wall_h
 }
 
 void draw_watchpost(Image& img, Image& glow, int cx, int foot) {
+    float mid = static_cast<float>(cx), base = static_cast<float>(foot);
     for (int dx : {-3, 3}) img.fill_rect(cx + dx, foot - 13, 1, 13, pal::WOOD_DARK.mid);
-    img.stroke({cx - 2.5f, foot - 2.0f}, {cx + 2.5f, foot - 10.0f}, 1.0f, pal::WOOD_DARK.lo);
+    img.stroke({mid - 2.5f, base - 2.0f}, {mid + 2.5f, base - 10.0f}, 1.0f, pal::WOOD_DARK.lo);
     draw_block(img, cx - 5, foot - 17, 11, 5, 2, pal::WOOD);
-    img.fill_polygon({{cx - 6.0f, foot - 17.0f}, {cx + 0.5f, foot - 23.0f}, {cx + 7.0f, foot - 17.0f}},
+    img.fill_polygon({{mid - 6.0f, base - 17.0f}, {mid + 0.5f, base - 23.0f}, {mid + 7.0f, base - 17.0f}},
                      pal::THATCH.mid);
-    img.fill_polygon({{cx - 6.0f, foot - 17.0f}, {cx + 0.5f, foot - 23.0f}, {cx - 0.5f, foot - 17.0f}},
+    img.fill_polygon({{mid - 6.0f, base - 17.0f}, {mid + 0.5f, base - 23.0f}, {mid - 0.5f, base - 17.0f}},
                      pal::THATCH.hi);
     draw_torch(img, glow, cx + 5, foot - 12);
 }
@@ -232,11 +233,11 @@ void flame_tongue(Image& img, Vec base, float w, float h, float sway, Color c) {
         return w * std::sqrt(std::max(0.0f, 1 - t)) * (t < 0.25f ? 0.7f + 1.2f * t : 1.0f);
     };
     for (int i = 0; i <= N; ++i) {
-        float t = i / static_cast<float>(N);
+        float t = static_cast<float>(i) / static_cast<float>(N);
         pts.push_back({base.x + sway * t * t - half_width(t), base.y - h * t});
     }
     for (int i = N; i >= 0; --i) {
-        float t = i / static_cast<float>(N);
+        float t = static_cast<float>(i) / static_cast<float>(N);
         pts.push_back({base.x + sway * t * t + half_width(t), base.y - h * t});
     }
     pts.push_back({base.x, base.y + w * 0.5f});
@@ -255,14 +256,14 @@ void draw_flames(Image& img, Vec base, float scale, int frame, int period) {
                                      {2, 2.5f, 9, 3.3f}};
     static const Color LAYERS[] = {pal::FIRE_RED, pal::FIRE_ORANGE, pal::FIRE_YELLOW, pal::FIRE_CORE};
     static const float SHRINK[] = {1.0f, 0.74f, 0.5f, 0.26f};
-    float ph = 2 * PI * frame / period;
+    float ph = 2 * PI * static_cast<float>(frame) / static_cast<float>(period);
     for (int layer = 0; layer < 4; ++layer)
         for (const Tongue& t : TONGUES) {
             float h = t.h * (0.82f + 0.22f * std::sin(ph + t.phase)) * SHRINK[layer];
             float sway = 2.2f * std::sin(ph * 2 + t.phase);
             float w = t.w * (layer == 0 ? 1.0f : 0.55f + 0.45f * SHRINK[layer]);
-            flame_tongue(img, base + Vec{t.dx * (1 - layer * 0.2f), 0} * scale, w * scale, h * scale,
-                         sway * scale, LAYERS[layer]);
+            flame_tongue(img, base + Vec{t.dx * (1 - static_cast<float>(layer) * 0.2f), 0} * scale, w * scale,
+                         h * scale, sway * scale, LAYERS[layer]);
         }
 }
 
@@ -270,14 +271,15 @@ Image campfire_frame(int f) {
     const int S = 24;
     Image ground(S, S), solid(S, S), fire(S, S);
     Vec c{12, 17};
-    float flicker = 0.16f + 0.05f * std::sin(2 * PI * f / 6 * 2);
+    float frame = static_cast<float>(f);
+    float flicker = 0.16f + 0.05f * std::sin(2 * PI * frame / 6 * 2);
     ground.blend_ellipse(c.x, c.y + 0.5f, 11, 4.5f, pal::FIRE_ORANGE.with_alpha(flicker));
     ground.blend_ellipse(c.x, c.y + 0.5f, 7, 3, pal::FIRE_YELLOW.with_alpha(flicker));
     draw_shadow(ground, c.x, c.y + 1, 6, 2, 0.6f);
 
     auto stones = [&](bool front) {
         for (int i = 0; i < 8; ++i) {
-            float a = 2 * PI * i / 8 + 0.3f;
+            float a = 2 * PI * static_cast<float>(i) / 8 + 0.3f;
             if ((std::sin(a) > 0) != front) continue;
             solid.shade_ellipse(c.x + 5.5f * std::cos(a), c.y + 2.4f * std::sin(a), 1.5f, 1.2f, pal::STONE);
         }
@@ -295,8 +297,9 @@ Image campfire_frame(int f) {
     Rng rng(hash_name("campfire sparks"));
     for (int i = 0; i < 3; ++i) {
         float x = c.x + rng.range(-4, 4), speed = rng.range(1.5f, 2.5f), start = rng.range(0, 10);
-        float y = c.y - 9 - std::fmod(start + speed * f, 10.0f);
-        fire.set(ix(x + std::sin(f + i * 2.0f)), ix(y), i % 2 ? pal::FIRE_YELLOW : pal::FIRE_ORANGE);
+        float y = c.y - 9 - std::fmod(start + speed * frame, 10.0f);
+        fire.set(ix(x + std::sin(frame + static_cast<float>(i) * 2.0f)), ix(y),
+                 i % 2 ? pal::FIRE_YELLOW : pal::FIRE_ORANGE);
     }
 
     Image out(S, S);
@@ -311,9 +314,9 @@ Image campfire_frame(int f) {
 Image tower_image(int level) {
     const int W = 40, H = 56;
     Image img(W, H), glow(W, H);
-    int foot = 52;
+    const int foot = 52;
     const Ramp& post = level == 1 ? pal::WOOD : pal::WOOD_DARK;
-    int deck = 32;
+    const int deck = 32;
     if (level < 3) {
         // Stilts with cross bracing; the back pair sits darker and narrower.
         for (int x : {12, 26}) img.fill_rect(x, deck - 2, 2, foot - deck - 2, post.lo);
@@ -364,11 +367,12 @@ Image tower_image(int level) {
             img.fill_rect(4, deck - 6, 32, 1, pal::GOLD.mid);
             // Banners hang on the stone.
             for (int bx : {8, 27}) {
-                img.fill_polygon({{bx + 0.0f, deck + 2.0f},
-                                  {bx + 5.0f, deck + 2.0f},
-                                  {bx + 5.0f, deck + 11.0f},
-                                  {bx + 2.5f, deck + 9.0f},
-                                  {bx + 0.0f, deck + 11.0f}},
+                float left = static_cast<float>(bx);
+                img.fill_polygon({{left, deck + 2.0f},
+                                  {left + 5.0f, deck + 2.0f},
+                                  {left + 5.0f, deck + 11.0f},
+                                  {left + 2.5f, deck + 9.0f},
+                                  {left, deck + 11.0f}},
                                  pal::BANNER.mid);
                 img.fill_rect(bx, deck + 2, 5, 1, pal::GOLD.mid);
             }
@@ -389,11 +393,11 @@ Image portal_image() {
     Image stone(W, H), inner(W, H), halo(W, H);
     Vec c{32, 42};
     float r_in = 14, r_out = 25;
-    int base = 88;
+    const int base = 88;
     // Swirl inside the opening.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            float dx = x + 0.5f - c.x, dy = y + 0.5f - c.y;
+            float dx = pixel_centre(x) - c.x, dy = pixel_centre(y) - c.y;
             bool in_arch = (dy < 0 && dx * dx + dy * dy <= r_in * r_in) ||
                            (dy >= 0 && std::fabs(dx) <= r_in && y < base);
             if (!in_arch) continue;
@@ -414,9 +418,10 @@ Image portal_image() {
     halo.blend_ellipse(c.x, base, 26, 6, pal::ARCANE.mid.with_alpha(0.3f));
 
     // Arch of wedge stones.
-    int stones = 9;
+    const int stones = 9;
     for (int i = 0; i < stones; ++i) {
-        float a0 = PI + PI * i / stones + 0.02f, a1 = PI + PI * (i + 1) / stones - 0.02f;
+        float a0 = PI + PI * static_cast<float>(i) / stones + 0.02f,
+              a1 = PI + PI * static_cast<float>(i + 1) / stones - 0.02f;
         std::vector<Vec> wedge;
         for (float a : {a0, a1}) wedge.push_back(c + Vec{std::cos(a), std::sin(a)} * r_out);
         for (float a : {a1, a0}) wedge.push_back(c + Vec{std::cos(a), std::sin(a)} * r_in);
@@ -466,7 +471,7 @@ Image tree_image() {
     const int W = 48, H = 60;
     Image img(W, H);
     Rng rng(hash_name("tree"));
-    int foot = 55;
+    const int foot = 55;
     // Trunk with a root flare, lit on the left.
     img.shade_polygon(
         {{21, 30}, {27, 30}, {27, foot - 3.0f}, {30, foot + 0.0f}, {18, foot + 0.0f}, {21, foot - 3.0f}},

@@ -29,7 +29,7 @@ public:
     void stamp(Vec c, float r) {
         for (int y = ix(c.y - r); y <= ix(c.y + r); ++y)
             for (int x = ix(c.x - r); x <= ix(c.x + r); ++x) {
-                float d = std::hypot(x + 0.5f - c.x, y + 0.5f - c.y);
+                float d = std::hypot(pixel_centre(x) - c.x, pixel_centre(y) - c.y);
                 if (d <= r) raise(x, y, 1.0f - 0.3f * d / r);
             }
     }
@@ -46,7 +46,7 @@ void stamp_path(Mask& mask, const std::vector<Vec>& pts, float width, uint32_t s
         float len = std::hypot(p2.x - p1.x, p2.y - p1.y);
         int steps = std::max(2, static_cast<int>(len));
         for (int s = 0; s < steps; ++s) {
-            float t = s / static_cast<float>(steps), t2 = t * t, t3 = t2 * t;
+            float t = static_cast<float>(s) / static_cast<float>(steps), t2 = t * t, t3 = t2 * t;
             // Catmull-Rom through the points.
             auto cr = [&](float a, float b, float c, float d) {
                 return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
@@ -62,7 +62,8 @@ void stamp_path(Mask& mask, const std::vector<Vec>& pts, float width, uint32_t s
 // Picks one of a few tones by a value in [0, 1], dithered at the thresholds.
 Color banded(const std::vector<Color>& tones, float v, int x, int y, float spread) {
     v += (bayer(x, y) - 0.5f) * spread;
-    int i = std::clamp(static_cast<int>(v * tones.size()), 0, static_cast<int>(tones.size()) - 1);
+    int i = std::clamp(static_cast<int>(v * static_cast<float>(tones.size())), 0,
+                       static_cast<int>(tones.size()) - 1);
     return tones[i];
 }
 
@@ -87,8 +88,9 @@ void scatter_flowers(Image& img, Rng& rng, int x, int y) {
 
 void scatter_stone(Image& img, Rng& rng, int x, int y, const Ramp& ramp, Color rim) {
     float rx = rng.range(1.5f, 3.2f), ry = rx * rng.range(0.55f, 0.8f);
-    img.fill_ellipse(x + 0.5f, y + 1.0f, rx + 0.6f, ry + 0.8f, rim);
-    img.shade_ellipse(x, y, rx, ry, ramp);
+    float cx = static_cast<float>(x), cy = static_cast<float>(y);
+    img.fill_ellipse(cx + 0.5f, cy + 1.0f, rx + 0.6f, ry + 0.8f, rim);
+    img.shade_ellipse(cx, cy, rx, ry, ramp);
 }
 
 Image home_background() {
@@ -103,15 +105,16 @@ Image home_background() {
     const std::vector<Color> dirt{pal::DIRT_DARK, pal::DIRT, pal::DIRT, pal::DIRT_LIGHT};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
             float n =
-                0.65f * fbm(x * 0.012f, y * 0.012f, 21, 4) + 0.35f * value_noise(x * 0.2f, y * 0.2f, 22);
+                0.65f * fbm(fx * 0.012f, fy * 0.012f, 21, 4) + 0.35f * value_noise(fx * 0.2f, fy * 0.2f, 22);
             // The clearing around the camp: a lighter meadow, worn to earth near the middle.
-            float dx = (x - CAMP.x) / 150.0f, dy = (y - CAMP.y - 10) / 110.0f;
-            float d = std::sqrt(dx * dx + dy * dy) + (fbm(x * 0.03f, y * 0.03f, 23, 3) - 0.5f) * 0.35f;
+            float dx = (fx - CAMP.x) / 150.0f, dy = (fy - CAMP.y - 10) / 110.0f;
+            float d = std::sqrt(dx * dx + dy * dy) + (fbm(fx * 0.03f, fy * 0.03f, 23, 3) - 0.5f) * 0.35f;
             float meadow = std::clamp((1.05f - d) * 2.5f, 0.0f, 1.0f);
             Color c = banded(grass, (n - 0.25f) * 1.9f + meadow * 0.25f, x, y, 0.3f);
-            float patches = fbm(x * 0.05f, y * 0.05f, 25, 3);
-            float grain = value_noise(x * 0.35f, y * 0.35f, 24);
+            float patches = fbm(fx * 0.05f, fy * 0.05f, 25, 3);
+            float grain = value_noise(fx * 0.35f, fy * 0.35f, 24);
             float worn = std::clamp((0.62f - d) * 2.2f, 0.0f, 1.0f) + path.at(x, y) * 1.4f - 0.05f;
             float edge = patches * 0.8f + grain * 0.2f;
             if (edge < worn - 0.08f)
@@ -123,7 +126,7 @@ Image home_background() {
 
     Rng rng(hash_name("home ground"));
     auto open_ground = [&](int x, int y) {
-        float dx = (x - CAMP.x) / 125.0f, dy = (y - CAMP.y) / 95.0f;
+        float dx = (static_cast<float>(x) - CAMP.x) / 125.0f, dy = (static_cast<float>(y) - CAMP.y) / 95.0f;
         return dx * dx + dy * dy > 1.0f && path.at(x, y) == 0 && path.at(x + 4, y + 4) == 0 &&
                path.at(x - 4, y - 4) == 0;
     };
@@ -154,17 +157,19 @@ Image other_background() {
     const std::vector<Color> ash{pal::ASH_DEEP, pal::ASH, pal::ASH, pal::ASH_LIGHT};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            float n = 0.6f * fbm(x * 0.01f, y * 0.01f, 31, 4) + 0.4f * value_noise(x * 0.22f, y * 0.22f, 32);
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            float n =
+                0.6f * fbm(fx * 0.01f, fy * 0.01f, 31, 4) + 0.4f * value_noise(fx * 0.22f, fy * 0.22f, 32);
             Color c = banded(ash, (n - 0.25f) * 1.9f, x, y, 0.3f);
             // Blighted ground in broad patches.
-            float blight = fbm(x * 0.006f + 40, y * 0.006f, 33, 3);
+            float blight = fbm(fx * 0.006f + 40, fy * 0.006f, 33, 3);
             if (blight + (bayer(x, y) - 0.5f) * 0.05f > 0.6f) c = mix(c, pal::BLIGHT, 0.7f);
             // Glowing fissures along the ridges of a second noise field.
             // Glowing fissures along the ridges of a second noise field, broken into
             // separate cracks by a third.
-            float warp = value_noise(x * 0.05f, y * 0.05f, 35) * 0.012f;
-            float ridge = std::fabs(fbm(x * 0.008f, y * 0.008f, 34, 5) - 0.5f + warp - 0.006f);
-            float broken = value_noise(x * 0.025f, y * 0.025f, 36);
+            float warp = value_noise(fx * 0.05f, fy * 0.05f, 35) * 0.012f;
+            float ridge = std::fabs(fbm(fx * 0.008f, fy * 0.008f, 34, 5) - 0.5f + warp - 0.006f);
+            float broken = value_noise(fx * 0.025f, fy * 0.025f, 36);
             if (broken > 0.42f) {
                 if (ridge < 0.0045f)
                     c = mix(c, pal::BLIGHT_GLOW, 0.8f);
@@ -187,8 +192,9 @@ Image other_background() {
     for (int i = 0; i < 70; ++i) {
         int x = rng.range_int(6, W - 7), y = rng.range_int(6, H - 6);
         bool flip = rng.chance(0.5f);
-        img.stroke({x - 2.0f, y + (flip ? 1.0f : -1.0f)}, {x + 2.0f, y + (flip ? -1.0f : 1.0f)}, 1.0f,
-                   pal::BONE.lo);
+        Vec at{static_cast<float>(x), static_cast<float>(y)};
+        img.stroke({at.x - 2.0f, at.y + (flip ? 1.0f : -1.0f)}, {at.x + 2.0f, at.y + (flip ? -1.0f : 1.0f)},
+                   1.0f, pal::BONE.lo);
         img.set(x - 2, y + (flip ? 1 : -1) - 1, pal::BONE.mid);
         img.set(x + 2, y + (flip ? -1 : 1) + 1, pal::BONE.mid);
     }

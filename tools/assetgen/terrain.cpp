@@ -164,7 +164,6 @@ Image other_background() {
             // Blighted ground in broad patches.
             float blight = fbm(fx * 0.006f + 40, fy * 0.006f, 33, 3);
             if (blight + (bayer(x, y) - 0.5f) * 0.05f > 0.6f) c = mix(c, pal::BLIGHT, 0.7f);
-            // Glowing fissures along the ridges of a second noise field.
             // Glowing fissures along the ridges of a second noise field, broken into
             // separate cracks by a third.
             float warp = value_noise(fx * 0.05f, fy * 0.05f, 35) * 0.012f;

@@ -258,7 +258,7 @@ std::optional<Talent> find_talent(std::string_view id);
 // ---------------------------------------------------------------- weapon effects
 
 // The effect pool of a kind ("club" or "bow"); empty for any other kind.
-const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind);   // MAIN_WEAPON_POOLS
+const std::vector<WeaponBase>& main_weapon_pool(std::string_view kind);        // MAIN_WEAPON_POOLS
 const std::vector<std::string>& main_weapon_stat_pool(std::string_view kind);  // MAIN_WEAPON_STAT_POOLS
 const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS();
 // The effect with that id in the kind's pool, or none.

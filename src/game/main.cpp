@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
@@ -60,8 +61,7 @@ void Main::_unhandled_input(const InputEvent& ev) {
 void Main::_start_level(int64_t level) {
     _level = level;
     _wave = 1;
-    std::printf("第 %lld 关开始\n", static_cast<long long>(level));
-    std::fflush(stdout);
+    log_line("第 %lld 关开始", static_cast<long long>(level));
     _start_wave();
 }
 

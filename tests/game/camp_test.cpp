@@ -1,5 +1,6 @@
 #include <string>
 
+#include "case_names.h"
 #include "game/camp.h"
 #include "playfield_fixture.h"
 
@@ -31,10 +32,16 @@ protected:
     CampHud* chud = nullptr;
 };
 
+using test_cases::PrintTo;
+
 struct HitCase {
     double amount;
     int64_t removed;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << "hit " << c.amount << " removes " << c.removed;
+}
 
 class CampHit : public CampTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -50,7 +57,10 @@ TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CampHit,
                          ::testing::Values(HitCase{2.5, 3}, HitCase{0.4, 0}, HitCase{0.5, 1},
-                                           HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}));
+                                           HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}),
+                         [](const auto& info) {
+                             return "hit_" + test_cases::number_part(info.param.amount);
+                         });
 
 TEST_F(CampTest, HitTintLastsTheFlashThenClears) {
     start_quiet();

@@ -2,6 +2,7 @@
 #include <set>
 #include <sstream>
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "hud_fixture.h"
 
@@ -239,6 +240,8 @@ TEST_F(HudTest, TheCampsFallEndsTheRunWithOnlyARestart) {
 
 // ---------------------------------------------------------------- restart
 
+using test_cases::PrintTo;
+
 struct RestartCase {
     const char* name;
     bool from_death;
@@ -322,7 +325,7 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, HudRestart,
                          ::testing::Values(RestartCase{"death_panel", true}, RestartCase{"game_over", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace
 }  // namespace eh::game::testing

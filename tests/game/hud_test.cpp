@@ -1,5 +1,6 @@
 #include "game/hud.h"
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/npc_merchant.h"
 #include "hud_fixture.h"
@@ -71,6 +72,8 @@ TEST_F(HudTest, VisibleWidgetsDoNotOverlapOnTheScreen) {
 }
 
 // ---------------------------------------------------------------- status operations
+
+using test_cases::PrintTo;
 
 struct StatsCase {
     const char* name;

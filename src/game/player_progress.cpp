@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstdio>
 
+#include "engine/log.h"
 #include "engine/world.h"
 #include "game/camp.h"
 #include "game/hud_port.h"
@@ -18,9 +18,8 @@ void Player::gain_exp(int64_t amount) {
     }
     if (gained > 0) {
         talent_points += gained * TALENT_POINTS_PER_LEVEL;
-        std::printf("升级！等级 %lld，天赋点 %lld\n", static_cast<long long>(level),
-                    static_cast<long long>(talent_points));
-        std::fflush(stdout);
+        log_line("升级！等级 %lld，天赋点 %lld", static_cast<long long>(level),
+                 static_cast<long long>(talent_points));
         // One offer however many levels this gain brought.
         if (HudPort* h = hud()) h->show_level_up_choice(gained);
     }
@@ -59,8 +58,7 @@ void Player::take_damage(double amount, Vec2) {
 }
 
 void Player::_die() {
-    std::printf("玩家死亡！\n");
-    std::fflush(stdout);
+    log_line("玩家死亡！");
     if (HudPort* h = hud(); h && h->show_death_options()) return;
     // Nobody to ask: revive on the spot.
     respawn();

@@ -1,7 +1,6 @@
 #include "game/wave_director.h"
 
-#include <cstdio>
-
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/timer.h"
 #include "game/game_data.h"
@@ -33,8 +32,7 @@ void WaveDirector::on_chest_picked() {
 void WaveDirector::_start_level(int64_t level) {
     _s.level = level;
     _s.wave = 1;
-    std::printf("第 %lld 关开始\n", static_cast<long long>(level));
-    std::fflush(stdout);
+    log_line("第 %lld 关开始", static_cast<long long>(level));
     _start_wave();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "engine/timer.h"
 #include "engine/world.h"
 
@@ -152,6 +153,23 @@ struct PauseCase {
     bool runs_while_paused;
 };
 
+const char* pause_mode_name(PauseMode m) {
+    switch (m) {
+        case PauseMode::Inherit:
+            return "inherit";
+        case PauseMode::Always:
+            return "always";
+        case PauseMode::WhenRunning:
+            return "when_running";
+    }
+    return "unknown";
+}
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << "parent " << pause_mode_name(c.parent) << ", child " << pause_mode_name(c.child)
+        << (c.runs_while_paused ? ": runs while paused" : ": stops while paused");
+}
+
 class Pausing : public ::testing::TestWithParam<PauseCase> {};
 
 TEST_P(Pausing, NodesFollowTheirRule) {
@@ -177,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, Pausing,
                                            PauseCase{PauseMode::Always, PauseMode::Inherit, true},
                                            PauseCase{PauseMode::Always, PauseMode::WhenRunning, false},
                                            PauseCase{PauseMode::WhenRunning, PauseMode::Always, true},
-                                           PauseCase{PauseMode::WhenRunning, PauseMode::Inherit, false}));
+                                           PauseCase{PauseMode::WhenRunning, PauseMode::Inherit, false}),
+                         [](const auto& info) {
+                             return std::string("parent_") + pause_mode_name(info.param.parent) + "_child_" +
+                                    pause_mode_name(info.param.child);
+                         });
 
 TEST(Timers, FireOnceUnderTheirOwnersPausingRule) {
     World world;

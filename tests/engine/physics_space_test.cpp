@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
+
 namespace eh {
 namespace {
 
@@ -54,6 +56,7 @@ struct OverlapCase {
     bool overlap;
     Vec2 pushed_to;  // where zero motion leaves the mover
 };
+using test_cases::PrintTo;
 
 class ShapePairTest : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -536,7 +539,8 @@ TEST_P(BroadphaseTest, QueriesAndAreasMatchBruteForce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CellSizes, BroadphaseTest, ::testing::Values(3.0f, 32.0f, 128.0f, 5000.0f));
+INSTANTIATE_TEST_SUITE_P(CellSizes, BroadphaseTest, ::testing::Values(3.0f, 32.0f, 128.0f, 5000.0f),
+                         [](const auto& info) { return "cell_" + test_cases::number_part(info.param); });
 
 TEST(PhysicsSpaceDeterminism, SameInputsGiveSameOutputs) {
     auto run = [] {

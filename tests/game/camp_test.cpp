@@ -1,5 +1,6 @@
 #include <string>
 
+#include "case_names.h"
 #include "game/camp.h"
 #include "playfield_fixture.h"
 
@@ -30,6 +31,8 @@ protected:
     CampHud* chud = nullptr;
 };
 
+using test_cases::PrintTo;
+
 TEST_F(CampTest, ItsBarKeepsOutOfTheScreensTopBand) {
     start_quiet();
     // At the start the camp stands high on the screen: above it the bar would sit under the
@@ -46,6 +49,10 @@ struct HitCase {
     int64_t removed;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << "hit " << c.amount << " removes " << c.removed;
+}
+
 class CampHit : public CampTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
@@ -60,7 +67,10 @@ TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CampHit,
                          ::testing::Values(HitCase{2.5, 3}, HitCase{0.4, 0}, HitCase{0.5, 1},
-                                           HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}));
+                                           HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}),
+                         [](const auto& info) {
+                             return "hit_" + test_cases::number_part(info.param.amount);
+                         });
 
 TEST_F(CampTest, HitTintLastsTheFlashThenClears) {
     start_quiet();

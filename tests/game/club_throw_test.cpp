@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "case_names.h"
 #include "combat_fixture.h"
 
 namespace eh::game::testing {
@@ -39,6 +40,10 @@ struct RangeCase {
     int steps;  // the step whose travel reaches the range
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "range " << c.range << ": ends in step " << c.steps;
+}
+
 class ClubRange : public ClubTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
@@ -53,7 +58,10 @@ TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
 }
 
 // 560 / 60 per step: 400 is reached in step 43, 100 in step 11.
-INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(RangeCase{400, 43}, RangeCase{100, 11}));
+INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(RangeCase{400, 43}, RangeCase{100, 11}),
+                         [](const auto& info) {
+                             return "range_" + test_cases::number_part(info.param.range);
+                         });
 
 TEST_F(ClubTest, StandsStillWhileTheWorldIsPaused) {
     start_quiet();
@@ -83,7 +91,8 @@ TEST_P(ClubStrike, StrikesOnceWithItsNumberAtTheClubNotTheBody) {
     EXPECT_EQ(clubs(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, ClubStrike, ::testing::Values("enemies", "trees"));
+INSTANTIATE_TEST_SUITE_P(Groups, ClubStrike, ::testing::Values("enemies", "trees"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(ClubTest, FliesPastWhatIsNeitherAStrikeableEnemyNorTree) {
     start_quiet();

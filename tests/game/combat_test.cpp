@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "case_names.h"
 #include "combat_fixture.h"
 #include "game/club_throw.h"
 #include "game/enemy.h"
@@ -7,17 +8,17 @@
 #include "game/player.h"
 #include "game/tree.h"
 
+namespace eh::game {
+// A weapon prints as its kind and effects; internal, as other test files may print weapons too.
+[[maybe_unused]] static void PrintTo(const MainWeapon& w, std::ostream* os) {
+    *os << w.kind << " [" << test_cases::joined(w.bases, ", ") << "]";
+}
+}  // namespace eh::game
+
 namespace eh::game::testing {
 namespace {
 
-// Failing cases print by name rather than as raw bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_cases::PrintTo;
 
 MainWeapon weapon(std::string kind, std::vector<std::string> bases) {
     MainWeapon w;
@@ -141,6 +142,10 @@ struct HitsCase {
     size_t hits;
 };
 
+void PrintTo(const HitsCase& c, std::ostream* os) {
+    *os << "[" << test_cases::joined(c.bases, ", ") << "]: " << c.hits << " hits";
+}
+
 class MeleeHits : public CombatTest, public ::testing::WithParamInterface<HitsCase> {};
 
 TEST_P(MeleeHits, EveryTargetTakesOnePlusExtraHitsEachWithItsNumber) {
@@ -165,7 +170,8 @@ TEST_P(MeleeHits, EveryTargetTakesOnePlusExtraHitsEachWithItsNumber) {
 INSTANTIATE_TEST_SUITE_P(Doubles, MeleeHits,
                          ::testing::Values(HitsCase{{}, 1}, HitsCase{{"double"}, 2},
                                            HitsCase{{"double", "double"}, 3},
-                                           HitsCase{{"range", "double", "sweep", "double"}, 3}));
+                                           HitsCase{{"range", "double", "sweep", "double"}, 3}),
+                         [](const auto& info) { return test_cases::joined(info.param.bases, "_", "plain"); });
 
 class PlainClub : public CombatTest, public ::testing::WithParamInterface<std::optional<MainWeapon>> {};
 
@@ -182,7 +188,8 @@ TEST_P(PlainClub, TheEmptyWeaponStrikesLikeTheStartingClub) {
     EXPECT_TRUE(children_of_type<ClubThrow>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, PlainClub, ::testing::Values(starting_club(), std::nullopt));
+INSTANTIATE_TEST_SUITE_P(Weapons, PlainClub, ::testing::Values(starting_club(), std::nullopt),
+                         [](const auto& info) { return info.param ? "starting_club" : "no_weapon"; });
 
 TEST_F(CombatTest, MeleeAimsAtTheFirstReportedOfTwoEquallyNearBodies) {
     start_quiet();
@@ -226,6 +233,10 @@ struct CooldownCase {
     int frames_between;
 };
 
+void PrintTo(const CooldownCase& c, std::ostream* os) {
+    *os << c.cooldown << " s: every " << c.frames_between << " frames";
+}
+
 class Cooldown : public CombatTest, public ::testing::WithParamInterface<CooldownCase> {};
 
 TEST_P(Cooldown, AttacksComeOncePerCooldownOnWholeFrames) {
@@ -240,7 +251,10 @@ TEST_P(Cooldown, AttacksComeOncePerCooldownOnWholeFrames) {
     EXPECT_EQ(t->hits.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timers, Cooldown, ::testing::Values(CooldownCase{0.4, 24}, CooldownCase{0.1, 6}));
+INSTANTIATE_TEST_SUITE_P(Timers, Cooldown, ::testing::Values(CooldownCase{0.4, 24}, CooldownCase{0.1, 6}),
+                         [](const auto& info) {
+                             return "every_" + test_cases::number_part(info.param.cooldown) + "_s";
+                         });
 
 TEST_F(CombatTest, AnAttackLetsARunningAttackAnimationRunOnAndRestartsAFinishedOne) {
     start_quiet();

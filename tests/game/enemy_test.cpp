@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "game/layers.h"
 #include "game/projectile.h"
 #include "game/resource_pickup.h"
@@ -106,6 +107,8 @@ protected:
 };
 
 // ---------------------------------------------------------------- kinds
+
+using test_cases::PrintTo;
 
 struct KindCase {
     const char* name;
@@ -453,7 +456,8 @@ TEST_P(EnemyAnimations, FramesAreCountedFromTheFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EnemyAnimations,
-                         ::testing::Values("enemy_anim", "ranged_anim", "rare_anim", "boss_anim"));
+                         ::testing::Values("enemy_anim", "ranged_anim", "rare_anim", "boss_anim"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(EnemyTest, WalksFacingItsWayAndLetsHurtFinish) {
     arena();

@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/floating_text.h"
 #include "game/item_text.h"
@@ -232,6 +233,10 @@ struct OrbCase {
     float surface_y;  // of a unit ball around the origin
 };
 
+void PrintTo(const OrbCase& c, std::ostream* os) {
+    *os << "level " << c.level << ": surface at " << c.surface_y;
+}
+
 class OrbLiquid : public ::testing::TestWithParam<OrbCase> {};
 
 TEST_P(OrbLiquid, LiesInsideTheBallAndBelowItsSurface) {
@@ -251,7 +256,10 @@ TEST_P(OrbLiquid, LiesInsideTheBallAndBelowItsSurface) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, OrbLiquid,
                          ::testing::Values(OrbCase{1.0f, -1.0f}, OrbCase{0.75f, -0.5f}, OrbCase{0.5f, 0.0f},
-                                           OrbCase{0.25f, 0.5f}, OrbCase{0.05f, 0.9f}));
+                                           OrbCase{0.25f, 0.5f}, OrbCase{0.05f, 0.9f}),
+                         [](const auto& info) {
+                             return "level_" + test_cases::number_part(info.param.level);
+                         });
 
 TEST(OrbLiquidEdge, AnEmptyOrbHasNoLiquid) {
     EXPECT_TRUE(HealthOrb::liquid_outline({0, 0}, 20.0f, 0.0f, 48).empty());

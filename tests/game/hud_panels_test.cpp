@@ -2,6 +2,7 @@
 #include <set>
 #include <sstream>
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/projectile.h"
 #include "hud_fixture.h"
@@ -306,6 +307,8 @@ TEST_F(HudTest, TheCharacterNeverActsAtZeroHealth) {
 
 // ---------------------------------------------------------------- restart
 
+using test_cases::PrintTo;
+
 struct RestartCase {
     const char* name;
     bool from_death;
@@ -390,7 +393,7 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, HudRestart,
                          ::testing::Values(RestartCase{"death_panel", true}, RestartCase{"game_over", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_cases::ByName());
 
 }  // namespace
 }  // namespace eh::game::testing

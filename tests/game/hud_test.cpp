@@ -1,5 +1,6 @@
 #include "game/hud/hud.h"
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/hud/death_panel.h"
 #include "game/npc_merchant.h"
@@ -72,6 +73,8 @@ TEST_F(HudTest, VisibleWidgetsDoNotOverlapOnTheScreen) {
 }
 
 // ---------------------------------------------------------------- status operations
+
+using test_cases::PrintTo;
 
 struct StatsCase {
     const char* name;

@@ -1,18 +1,12 @@
 #include "game/main_arrow.h"
 
+#include "case_names.h"
 #include "combat_fixture.h"
 
 namespace eh::game::testing {
 namespace {
 
-// Failing cases print by name rather than as raw bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using test_cases::PrintTo;
 
 // Far from the player, so nothing here is in its reach.
 constexpr Vec2 LANE{300, 300};
@@ -211,6 +205,10 @@ struct SplitCase {
     int64_t child_damage;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << "damage " << c.damage << " into " << c.count << " of " << c.child_damage;
+}
+
 class ArrowSplit : public ArrowTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(ArrowSplit, ChildrenFanOutEvenlyFromStraightRightWithHalfTheDamage) {
@@ -235,7 +233,11 @@ TEST_P(ArrowSplit, ChildrenFanOutEvenlyFromStraightRightWithHalfTheDamage) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, ArrowSplit,
                          ::testing::Values(SplitCase{1, 4, 1}, SplitCase{3, 4, 2}, SplitCase{5, 4, 3},
-                                           SplitCase{8, 3, 4}));
+                                           SplitCase{8, 3, 4}),
+                         [](const auto& info) {
+                             return "damage_" + std::to_string(info.param.damage) + "_into_" +
+                                    std::to_string(info.param.count);
+                         });
 
 TEST_F(ArrowTest, SplitChildrenSpareTheBodyTheParentStruckAndHitWhatLiesAround) {
     start_quiet();
@@ -272,6 +274,10 @@ struct CrowdCase {
     size_t second_hits;
 };
 
+void PrintTo(const CrowdCase& c, std::ostream* os) {
+    *os << "pierce " << c.pierce << ": the second takes " << c.second_hits;
+}
+
 class ArrowCrowd : public ArrowTest, public ::testing::WithParamInterface<CrowdCase> {};
 
 TEST_P(ArrowCrowd, AStoppedArrowHitsNothingElseInTheSameStep) {
@@ -284,7 +290,8 @@ TEST_P(ArrowCrowd, AStoppedArrowHitsNothingElseInTheSameStep) {
     EXPECT_EQ(second->hits.size(), GetParam().second_hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pierce, ArrowCrowd, ::testing::Values(CrowdCase{0, 0}, CrowdCase{1, 1}));
+INSTANTIATE_TEST_SUITE_P(Pierce, ArrowCrowd, ::testing::Values(CrowdCase{0, 0}, CrowdCase{1, 1}),
+                         [](const auto& info) { return "pierce_" + std::to_string(info.param.pierce); });
 
 }  // namespace
 }  // namespace eh::game::testing

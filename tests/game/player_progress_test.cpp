@@ -1,5 +1,6 @@
 #include <string>
 
+#include "case_names.h"
 #include "game/player.h"
 #include "playfield_fixture.h"
 
@@ -58,6 +59,8 @@ protected:
     }
     ProgressHud* phud = nullptr;
 };
+
+using test_cases::PrintTo;
 
 struct ExpCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include "game/player.h"
 
+#include "case_names.h"
 #include "playfield_fixture.h"
 
 namespace eh::game::testing {
@@ -7,6 +8,8 @@ namespace {
 
 // Far from the camp, so no tree stands in the way (they grow within 400 of the camp).
 constexpr Vec2 OPEN_GROUND{400, 1000};
+
+using test_cases::PrintTo;
 
 struct MoveCase {
     const char* name;
@@ -60,6 +63,11 @@ struct EdgeCase {
     Vec2 end;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.action << " from (" << c.start.x << ", " << c.start.y << ") stops at (" << c.end.x << ", "
+        << c.end.y << ")";
+}
+
 class PlayerEdges : public PlayfieldTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(PlayerEdges, WalkingIntoTheMapEdgeStopsExactlyOnIt) {
@@ -75,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, PlayerEdges,
                          ::testing::Values(EdgeCase{{30, 900}, "move_left", {0, 900}},
                                            EdgeCase{{2380, 900}, "move_right", {2400, 900}},
                                            EdgeCase{{300, 20}, "move_up", {300, 0}},
-                                           EdgeCase{{300, 1340}, "move_down", {300, 1350}}));
+                                           EdgeCase{{300, 1340}, "move_down", {300, 1350}}),
+                         [](const auto& info) { return std::string(info.param.action); });
 
 TEST_F(PlayfieldTest, FacingFollowsHorizontalInputOnly) {
     start();

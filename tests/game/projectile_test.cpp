@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/layers.h"
 #include "game/tree.h"
@@ -55,6 +56,8 @@ protected:
     StillPlayer* target = nullptr;
     HitRecordingCamp* camp_body = nullptr;
 };
+
+using test_cases::PrintTo;
 
 struct SideCase {
     const char* name;

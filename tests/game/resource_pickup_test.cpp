@@ -1,5 +1,6 @@
 #include <string>
 
+#include "case_names.h"
 #include "game/resource_pickup.h"
 #include "playfield_fixture.h"
 
@@ -57,12 +58,18 @@ protected:
     PickupHud* phud = nullptr;
 };
 
+using test_cases::PrintTo;
+
 struct LookCase {
     const char* kind;
     Color tint;
     const char* image;
     float scale;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.kind << ": " << c.image << " x" << c.scale;
+}
 
 class PickupLook : public PickupTest, public ::testing::WithParamInterface<LookCase> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "case_names.h"
 #include "engine/random.h"
 #include "game/player.h"
 
@@ -46,6 +47,8 @@ struct Stats {
     double range = 70;
     double pickup = 80;
 };
+
+using test_cases::PrintTo;
 
 struct StatCase {
     const char* name;

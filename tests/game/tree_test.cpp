@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "case_names.h"
 #include "game/layers.h"
 #include "game/resource_pickup.h"
 #include "playfield_fixture.h"
@@ -81,6 +82,8 @@ TEST_F(TreeTest, TreeIsASolidObstacleWithItsTrunkOnItsPosition) {
     EXPECT_EQ(t->sprite()->position() + Vec2(0, 50), Vec2(0, 0));
     EXPECT_EQ(t->health, TREE_HEALTH);
 }
+
+using test_cases::PrintTo;
 
 struct RandomTreeCase {
     const char* name;

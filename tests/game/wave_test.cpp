@@ -1,5 +1,6 @@
 #include <string>
 
+#include "case_names.h"
 #include "game/enemy.h"
 #include "game/resource_pickup.h"
 #include "playfield_fixture.h"
@@ -108,6 +109,8 @@ TEST_F(WaveTest, FirstWaveSpawnsFiveHalfASecondApartFromTheFirstFrame) {
     EXPECT_EQ(whud->level_wave, (std::vector<LevelWave>{{1, 1, 0}}));
 }
 
+using test_cases::PrintTo;
+
 struct SpawnCase {
     const char* name;
     int64_t level;
@@ -157,6 +160,10 @@ struct LevelCase {
     int64_t level;
     const char* after;  // what follows the boss wave
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", then " << c.after;
+}
 
 class WaveLevels : public WaveTest, public ::testing::WithParamInterface<LevelCase> {};
 

@@ -28,8 +28,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 // The name generator for cases that carry a `name`.
 struct ByName {
     template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-        return std::string(info.param.name);
+    std::string operator()(const ::testing::TestParamInfo<Param>& case_info) const {
+        return std::string(case_info.param.name);
     }
 };
 

@@ -196,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, Pausing,
                                            PauseCase{PauseMode::Always, PauseMode::WhenRunning, false},
                                            PauseCase{PauseMode::WhenRunning, PauseMode::Always, true},
                                            PauseCase{PauseMode::WhenRunning, PauseMode::Inherit, false}),
-                         [](const auto& info) {
-                             return std::string("parent_") + pause_mode_name(info.param.parent) + "_child_" +
-                                    pause_mode_name(info.param.child);
+                         [](const auto& case_info) {
+                             return std::string("parent_") + pause_mode_name(case_info.param.parent) +
+                                    "_child_" + pause_mode_name(case_info.param.child);
                          });
 
 TEST(Timers, FireOnceUnderTheirOwnersPausingRule) {

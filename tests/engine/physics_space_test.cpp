@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {8, 8},
                     true,
                     Vec2{8, 8} - Vec2{1, 1}.normalized() * 5 - Vec2{5, 5}}),
-    [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<OverlapCase>& case_info) { return case_info.param.name; });
 
 // --- Sliding ---------------------------------------------------------------------------------------------
 
@@ -540,7 +540,9 @@ TEST_P(BroadphaseTest, QueriesAndAreasMatchBruteForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CellSizes, BroadphaseTest, ::testing::Values(3.0f, 32.0f, 128.0f, 5000.0f),
-                         [](const auto& info) { return "cell_" + test_cases::number_part(info.param); });
+                         [](const auto& case_info) {
+                             return "cell_" + test_cases::number_part(case_info.param);
+                         });
 
 TEST(PhysicsSpaceDeterminism, SameInputsGiveSameOutputs) {
     auto run = [] {

@@ -68,8 +68,8 @@ TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
 INSTANTIATE_TEST_SUITE_P(Table, CampHit,
                          ::testing::Values(HitCase{2.5, 3}, HitCase{0.4, 0}, HitCase{0.5, 1},
                                            HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}),
-                         [](const auto& info) {
-                             return "hit_" + test_cases::number_part(info.param.amount);
+                         [](const auto& case_info) {
+                             return "hit_" + test_cases::number_part(case_info.param.amount);
                          });
 
 TEST_F(CampTest, HitTintLastsTheFlashThenClears) {
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UpgradeRefused,
                              RefusalCase{"one_wood_short", 1, 99, false},
                              RefusalCase{"short_for_the_second", 2, 199, false},
                              RefusalCase{"no_player", 1, 1000, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CampTest, UpgradesPayHealFullyAndChangeTheImage) {
     world.assets().set_root(EH_TEST_ASSET_DIR);

@@ -59,8 +59,8 @@ TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
 
 // 560 / 60 per step: 400 is reached in step 43, 100 in step 11.
 INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(RangeCase{400, 43}, RangeCase{100, 11}),
-                         [](const auto& info) {
-                             return "range_" + test_cases::number_part(info.param.range);
+                         [](const auto& case_info) {
+                             return "range_" + test_cases::number_part(case_info.param.range);
                          });
 
 TEST_F(ClubTest, StandsStillWhileTheWorldIsPaused) {
@@ -92,7 +92,7 @@ TEST_P(ClubStrike, StrikesOnceWithItsNumberAtTheClubNotTheBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, ClubStrike, ::testing::Values("enemies", "trees"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 TEST_F(ClubTest, FliesPastWhatIsNeitherAStrikeableEnemyNorTree) {
     start_quiet();

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"bow_effect_on_a_club", weapon("club", {"pierce", "split"}), &WeaponBase::pierce_targets, 0},
         SumCase{"split_twice", weapon("bow", {"split", "split"}), &WeaponBase::split, 8},
         SumCase{"no_weapon", std::nullopt, &WeaponBase::extra_hits, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---------------------------------------------------------------- the decision and melee
 
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, MeleeSector,
                                            SectorCase{"behind", {-40, 0}, false, false},
                                            SectorCase{"past_edge_sweep", polar(46, 50), true, true},
                                            SectorCase{"behind_sweep", {-40, 0}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct HitsCase {
     std::vector<std::string> bases;
@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Doubles, MeleeHits,
                          ::testing::Values(HitsCase{{}, 1}, HitsCase{{"double"}, 2},
                                            HitsCase{{"double", "double"}, 3},
                                            HitsCase{{"range", "double", "sweep", "double"}, 3}),
-                         [](const auto& info) { return test_cases::joined(info.param.bases, "_", "plain"); });
+                         [](const auto& case_info) {
+                             return test_cases::joined(case_info.param.bases, "_", "plain");
+                         });
 
 class PlainClub : public CombatTest, public ::testing::WithParamInterface<std::optional<MainWeapon>> {};
 
@@ -189,7 +191,9 @@ TEST_P(PlainClub, TheEmptyWeaponStrikesLikeTheStartingClub) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, PlainClub, ::testing::Values(starting_club(), std::nullopt),
-                         [](const auto& info) { return info.param ? "starting_club" : "no_weapon"; });
+                         [](const auto& case_info) {
+                             return case_info.param ? "starting_club" : "no_weapon";
+                         });
 
 TEST_F(CombatTest, MeleeAimsAtTheFirstReportedOfTwoEquallyNearBodies) {
     start_quiet();
@@ -226,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, RangedNeverMelee,
                          ::testing::Values(RangedCase{"throw", weapon("club", {"throw", "double", "sweep"}),
                                                       false},
                                            RangedCase{"bow", weapon("bow", {}), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct CooldownCase {
     double cooldown;
@@ -252,8 +256,8 @@ TEST_P(Cooldown, AttacksComeOncePerCooldownOnWholeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, Cooldown, ::testing::Values(CooldownCase{0.4, 24}, CooldownCase{0.1, 6}),
-                         [](const auto& info) {
-                             return "every_" + test_cases::number_part(info.param.cooldown) + "_s";
+                         [](const auto& case_info) {
+                             return "every_" + test_cases::number_part(case_info.param.cooldown) + "_s";
                          });
 
 TEST_F(CombatTest, AnAttackLetsARunningAttackAnimationRunOnAndRestartsAFinishedOne) {
@@ -376,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VolleyCase{"three", {"double_arrow", "fast", "double_arrow"}, {300, 0}, {-9, 0, 9}},
                       VolleyCase{
                           "three_aimed_down", {"double_arrow", "double_arrow"}, {0, 300}, {81, 90, 99}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct PayloadCase {
     const char* name;
@@ -414,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PayloadCase{"split_twice", weapon("bow", {"split", "split"}), 0, 8, 0},
                       PayloadCase{"dark", dark_bow(), 0, 0, 2},
                       PayloadCase{"dark_with_gem", dark_bow_with_explode_gem(), 100, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct ReachCase {
     const char* name;
@@ -454,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"throw_at_the_tree", weapon("club", {"throw"}), {420, 0}, Vec2{0, 50}, Vec2{0, 1}},
         ReachCase{"throw_at_400", weapon("club", {"throw"}), {400, 0}, Vec2{0, 50}, Vec2{1, 0}},
         ReachCase{"throw_at_401", weapon("club", {"throw"}), {401, 0}, std::nullopt, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CombatTest, AThrowLeavesTenUnitsAheadAlongTheAim) {
     start_quiet();

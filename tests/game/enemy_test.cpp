@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyKinds,
                                            // For look and strength rare wins over boss.
                                            KindCase{"rare_boss", 1.0, true, false, true, 13.2, 1, 90.0, 30,
                                                     30, "rare_anim", 3.2f, 1, 12, GOLDEN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, BossWidensOnlyItsOwnCircle) {
     arena();
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyTargets,
                              TargetCase{"no_camp_in_the_other_world", {1200, 300}, true, false, "player"},
                              TargetCase{"no_player", {1200, 900}, false, true, "camp"},
                              TargetCase{"nothing_to_chase", {1200, 900}, false, false, "none"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, TurnsToTheCampWhenThePlayerItKnewIsGone) {
     arena();
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyReach,
                                            ReachCase{"melee_just_outside", false, false, 31, true, true},
                                            ReachCase{"boss_closes_to_30_but_hits_from_60", false, true, 45,
                                                      true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // The camp is a wide obstacle: no walker reaches its centre, so its body is what is in reach.
 struct CampCase {
@@ -323,7 +323,7 @@ TEST_P(EnemyAtTheCamp, EveryKindGetsToHitTheCamp) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyAtTheCamp,
                          ::testing::Values(CampCase{"melee", false, false}, CampCase{"boss", true, false},
                                            CampCase{"ranged", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---------------------------------------------------------------- attack rhythm
 
@@ -359,7 +359,7 @@ TEST_P(EnemyRhythm, FirstStrikeOnArrivalIsImmediateThenOnTheInterval) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyRhythm,
                          ::testing::Values(RhythmCase{"melee_every_0_8s", false, 20, 48},
                                            RhythmCase{"ranged_every_1_6s", true, 150, 96}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, StrikesForItsContactDamage) {
     arena();
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyKnockback,
                          ::testing::Values(KnockCase{"pushed_away", {-1, 0}, 1000 - 13 + 18 * 1.5f},
                                            KnockCase{"pushed_along", {1, 0}, 1000 + 13 + 18 * 1.5f},
                                            KnockCase{"arrow_or_bolt", {0, 0}, 1000 + 30 * 1.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, HitTintIsOverBrightForNineFramesAndKeepsTheRareTint) {
     arena();
@@ -457,7 +457,7 @@ TEST_P(EnemyAnimations, FramesAreCountedFromTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, EnemyAnimations,
                          ::testing::Values("enemy_anim", "ranged_anim", "rare_anim", "boss_anim"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 TEST_F(EnemyTest, WalksFacingItsWayAndLetsHurtFinish) {
     arena();
@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
         // loot, gem, gold, heal (+ the leftover)
         DropCase{"rare_all_drops", true, {0.1, 0.2, 0.5, 0.05, 0.5}, 2, true},
         DropCase{"rare_misses_loot_and_gem", true, {0.9, 0.3, 0.0, 0.0999, 0.5}, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, DeathWithNobodyAroundStillDrops) {
     world.assets().set_root(EH_TEST_ASSET_DIR);
@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyBossReports,
                                            BossReportCase{"other_world_boss", true, true, 0, 1},
                                            BossReportCase{"home_soldier", false, false, 0, 0},
                                            BossReportCase{"other_world_soldier", false, true, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct RemovalCase {
     const char* name;
@@ -614,7 +614,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyRemoval,
                                                        36},  // 6 frames at 10 per second
                                            RemovalCase{"no_frames_waits_two_seconds", false, false, 120},
                                            RemovalCase{"paused_still_two_seconds", true, true, 120}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, KillThatPausesForALevelUpStillFinishesItsDeath) {
     arena();

@@ -257,8 +257,8 @@ TEST_P(OrbLiquid, LiesInsideTheBallAndBelowItsSurface) {
 INSTANTIATE_TEST_SUITE_P(Levels, OrbLiquid,
                          ::testing::Values(OrbCase{1.0f, -1.0f}, OrbCase{0.75f, -0.5f}, OrbCase{0.5f, 0.0f},
                                            OrbCase{0.25f, 0.5f}, OrbCase{0.05f, 0.9f}),
-                         [](const auto& info) {
-                             return "level_" + test_cases::number_part(info.param.level);
+                         [](const auto& case_info) {
+                             return "level_" + test_cases::number_part(case_info.param.level);
                          });
 
 TEST(OrbLiquidEdge, AnEmptyOrbHasNoLiquid) {

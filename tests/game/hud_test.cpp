@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StatsCase{"full", 10, 10, 1.0f, "10/10"}, StatsCase{"half", 5, 10, 0.5f, "5/10"},
                       StatsCase{"third", 1, 3, 1.0f / 3.0f, "1/3"}, StatsCase{"zero", 0, 10, 0.0f, "0/10"},
                       StatsCase{"negative", -2, 10, 0.0f, "-2/10"}, StatsCase{"over", 15, 10, 1.0f, "15/10"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(HudTest, ProgressionResourcesWavesAndCampTexts) {
     start_hud();
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HudProximity,
                                            NearCase{"merchant_140", "merchant", 140, false},
                                            NearCase{"portal_119", "portal", 119, true},
                                            NearCase{"portal_120", "portal", 120, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(HudTest, ProximityButtonsHideWhileAPanelIsOpenAndReturnAfter) {
     start_hud();

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "two_then_stop", 2, {"enemies", "enemies", "enemies", "enemies"}, {1, 1, 1, 0}},
                       PierceCase{"tree_stops_at_once", 2, {"trees", "enemies"}, {1, 0}},
                       PierceCase{"tree_after_an_enemy", 2, {"enemies", "trees", "enemies"}, {1, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ArrowTest, ExplodesAndSplitsInTheBodyWherePierceRunsOut) {
     start_quiet();
@@ -234,9 +234,9 @@ TEST_P(ArrowSplit, ChildrenFanOutEvenlyFromStraightRightWithHalfTheDamage) {
 INSTANTIATE_TEST_SUITE_P(Damage, ArrowSplit,
                          ::testing::Values(SplitCase{1, 4, 1}, SplitCase{3, 4, 2}, SplitCase{5, 4, 3},
                                            SplitCase{8, 3, 4}),
-                         [](const auto& info) {
-                             return "damage_" + std::to_string(info.param.damage) + "_into_" +
-                                    std::to_string(info.param.count);
+                         [](const auto& case_info) {
+                             return "damage_" + std::to_string(case_info.param.damage) + "_into_" +
+                                    std::to_string(case_info.param.count);
                          });
 
 TEST_F(ArrowTest, SplitChildrenSpareTheBodyTheParentStruckAndHitWhatLiesAround) {
@@ -291,7 +291,9 @@ TEST_P(ArrowCrowd, AStoppedArrowHitsNothingElseInTheSameStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pierce, ArrowCrowd, ::testing::Values(CrowdCase{0, 0}, CrowdCase{1, 1}),
-                         [](const auto& info) { return "pierce_" + std::to_string(info.param.pierce); });
+                         [](const auto& case_info) {
+                             return "pierce_" + std::to_string(case_info.param.pierce);
+                         });
 
 }  // namespace
 }  // namespace eh::game::testing

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpCase{"one_short", 1, 0, 4, 1, 4, {}}, ExpCase{"exactly_85", 2, 0, 85, 3, 0, {1}},
                       ExpCase{"84_of_85", 2, 0, 84, 2, 84, {}}, ExpCase{"topping_up", 2, 80, 5, 3, 0, {1}},
                       ExpCase{"three_levels", 1, 0, 205, 4, 0, {3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ProgressTest, LevelUpLineShowsTheNewLevelAndTalentPoints) {
     start_quiet();
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         TalentCase{"first_point_appends", 2, {{"hp", 1}}, "atk", true, {{"hp", 1}, {"atk", 1}}},
         TalentCase{
             "later_point_keeps_order", 2, {{"hp", 1}, {"atk", 1}}, "hp", true, {{"hp", 2}, {"atk", 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ProgressTest, SpentTalentsRaiseTheStatisticsAndAreReadBack) {
     start_quiet();

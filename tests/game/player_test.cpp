@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"left_right_cancel", {"move_left", "move_right"}, {0, 0}},
                       MoveCase{"all_four", {"move_left", "move_right", "move_up", "move_down"}, {0, 0}},
                       MoveCase{"none", {}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PlayfieldTest, KeysPressTheMoveActionsThroughTheEventPath) {
     start();
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, PlayerEdges,
                                            EdgeCase{{2380, 900}, "move_right", {2400, 900}},
                                            EdgeCase{{300, 20}, "move_up", {300, 0}},
                                            EdgeCase{{300, 1340}, "move_down", {300, 1350}}),
-                         [](const auto& info) { return std::string(info.param.action); });
+                         [](const auto& case_info) { return std::string(case_info.param.action); });
 
 TEST_F(PlayfieldTest, FacingFollowsHorizontalInputOnly) {
     start();

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProjectileSides,
                                                     160.0, 0.0f, "assets/fireball_enemy/burn_0.png", 6},
                                            SideCase{"for_the_player_side", true, LAYER_ENEMIES_AND_TREES,
                                                     400.0, PI / 2, "assets/fireball_player/burn_0.png", 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ProjectileTest, MissesAPlayerWhoMovedAndBurnsOutAfter640Units) {
     field_with({600, 200});

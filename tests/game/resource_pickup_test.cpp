@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PickupLook,
                                            LookCase{"exp", colors::WHITE, "assets/exp.png", 1.0f},
                                            LookCase{"heal", colors::WHITE, "assets/heal.png", 0.5f},
                                            LookCase{"chest", colors::WHITE, "assets/treasure.png", 1.5f}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const auto& case_info) { return std::string(case_info.param.kind); });
 
 TEST_F(PickupTest, UnderThePlayerItWaitsOutTheDelayFirst) {
     start_quiet();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PickupRange,
                                            RangeCase{"diagonal_at_range", {-48, 64}, 0, false},
                                            RangeCase{"widened_range", {119, 0}, 1, true},
                                            RangeCase{"widened_boundary", {0, -120}, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct HealCase {
     const char* name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HealingOrb,
                          ::testing::Values(HealCase{"three_of_ten", 10, 4, 7},
                                            HealCase{"half_rounds_up", 15, 5, 10},
                                            HealCase{"capped", 10, 9, 10}, HealCase{"at_full", 10, 10, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(PickupTest, GoldExpAndUnknownKindsGiveTheirContentOrNothing) {
     start_quiet();

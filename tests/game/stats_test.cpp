@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                           {"luck", "add", "", 9}})}};
                  },
                  BASE}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct HealthCase {
     const char* name;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthFollowsTheCeiling,
                                            HealthCase{"take_off_twenty_never_kills", 5, {HP20}, {}, 0, 1, 10},
                                            HealthCase{"boost_at_full", 10, {}, {}, 1, 20, 20},
                                            HealthCase{"unchanged_ceiling", 3, {HP10}, {HP10}, 0, 3, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(StatRecalculation, RunningTwiceChangesNothing) {
     Player p;

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomTreeCase{"left_edge_pushed_onto_the_margin", Vec2{100, 700}, 0.5, 1.0, {60, 700}},
                       RandomTreeCase{"top_left_corner", Vec2{100, 100}, 0.625, 1.0, {60, 60}},
                       RandomTreeCase{"bottom_right_corner", Vec2{2300, 1250}, 0.125, 1.0, {2340, 1290}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct HitCase {
     const char* name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TreeHits,
                                            HitCase{"four_and_a_half_fells", {4.5}, 0, true},
                                            HitCase{"big_hit", {12}, -7, true},
                                            HitCase{"hits_after_the_fall_ignored", {5, 3}, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(TreeTest, TwoLethalHitsInOneFrameLeaveOneWoodPile) {
     Main* m = start_trees();

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{"level_four", 4, false, 0.1, true, 22.34325},
                       SpawnCase{"boss_never_ranged", 1, true, 0.0, false, 27.0},
                       SpawnCase{"level_four_boss", 4, true, 0.0, false, 100.544625}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct LevelCase {
     int64_t level;
@@ -208,7 +208,9 @@ TEST_P(WaveLevels, FiveGrowingWavesThenOneBoss) {
 INSTANTIATE_TEST_SUITE_P(Run, WaveLevels,
                          ::testing::Values(LevelCase{1, "chest"}, LevelCase{2, "next level"},
                                            LevelCase{3, "next level"}, LevelCase{4, "victory"}),
-                         [](const auto& info) { return "level_" + std::to_string(info.param.level); });
+                         [](const auto& case_info) {
+                             return "level_" + std::to_string(case_info.param.level);
+                         });
 
 TEST_F(WaveTest, FortyEnemiesHoldTheSpawnsUntilOneIsGone) {
     start_waves();

@@ -6,10 +6,6 @@
 
 namespace eh::game {
 
-namespace {
-constexpr Vec2 END_BUTTON_MIN{220, 46};
-}
-
 std::unique_ptr<Control> DeathPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("你死了", column);

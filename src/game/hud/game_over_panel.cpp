@@ -4,10 +4,6 @@
 
 namespace eh::game {
 
-namespace {
-constexpr Vec2 END_BUTTON_MIN{220, 46};
-}
-
 std::unique_ptr<Control> GameOverPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("营地被摧毁，游戏失败", column);

@@ -31,6 +31,8 @@ HudPort* Main::hud() const {
 }
 
 void Main::_ready() {
+    for (const Node* n : _composed_run_objects) _run_objects.push_back(n->id());
+    _composed_run_objects.clear();
     add_to_group("main");
     set_pause_mode(PauseMode::Always);
     _load_tree_fixed();
@@ -97,7 +99,7 @@ Vec2 Main::_random_spawn_pos() {
 
 bool Main::is_world_object(const Node* child) const {
     return child && child->parent() == this &&
-           std::find(_run_objects.begin(), _run_objects.end(), child) == _run_objects.end();
+           std::find(_run_objects.begin(), _run_objects.end(), child->id()) == _run_objects.end();
 }
 
 void Main::_switch_world(std::function<void()> build_next) {

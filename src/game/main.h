@@ -133,7 +133,9 @@ private:
     void _drop_chest(Vec2 pos) override;
     HudPort* wave_hud() const override { return hud(); }
 
-    void _keep_across_worlds(const Node* child) { _run_objects.push_back(child); }
+    // Marks a child of the composition; its handle is taken when Main starts, since nodes get
+    // theirs only on entering the world.
+    void _keep_across_worlds(const Node* child) { _composed_run_objects.push_back(child); }
 
     PlayfieldOptions _options;
     WaveDirector _waves{*this};
@@ -144,8 +146,10 @@ private:
     std::string _decorate_target;
     Vec2 _picked_original_pos;
     double _tree_respawn_timer = 0.0;
-    // Children that belong to the run, not to a world.
-    std::vector<const Node*> _run_objects;
+    // Children that belong to the run, not to a world; by handle, so a run object that is gone
+    // can never be mistaken for a new child at its address.
+    std::vector<const Node*> _composed_run_objects;
+    std::vector<NodeId> _run_objects;
 };
 
 // The composed playfield: Main with its background, camp, player and HUD.

@@ -1,0 +1,17 @@
+#pragma once
+// The steady fight the frame benchmarks measure: the real playfield with a bow that fills the air
+// and enemies (every fourth a fireball thrower) that never fall.
+
+#include "engine/world.h"
+
+namespace bench {
+
+// Frames the fight runs before it is measured (arrows in the air, enemies closing in), and frames
+// measured before it is built afresh.
+constexpr int WARM_UP_FRAMES = 120;
+constexpr int CYCLE_FRAMES = 120;
+
+// Replaces the world's root with the fight and runs the warm-up. The same fight every time.
+void build_fight(eh::World& world, int enemy_count);
+
+}  // namespace bench

@@ -38,6 +38,9 @@ at_once=$jobs
 if ((cores < 2)); then
   at_once=1
 fi
+if ((at_once > ${#targets[@]})); then
+  at_once=${#targets[@]}
+fi
 # An unsymbolized trace is still a trace; a symbolizer only makes it readable.
 if [[ -z "${ASAN_SYMBOLIZER_PATH:-}" ]] && command -v llvm-symbolizer > /dev/null; then
   export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then plays the game or runs every test.
 #   tools/dev.sh play    build and start the game
-#   tools/dev.sh test    build and run every test
+#   tools/dev.sh test    build and run every test, then fuzz each parser for a bounded time
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +9,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
   libcairo2-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format
+  # The fuzz targets: clang, libFuzzer's runtime (libclang-rt-dev brings clang's own version of it,
+  # libclang-rt-14-dev on Debian 12) and llvm-symbolizer (in llvm) for readable crash traces.
+  clang libclang-rt-dev llvm
 )
 
 missing=()
@@ -49,6 +52,9 @@ cmake --build build -j"$jobs"
 
 case "${1:-play}" in
   play) exec ./build/emberhold ;;
-  test) ctest --test-dir build --output-on-failure -j"$jobs" ;;
+  test)
+    ctest --test-dir build --output-on-failure -j"$jobs"
+    EMBERHOLD_JOBS=$jobs bash tools/fuzz.sh
+    ;;
   *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
 esac

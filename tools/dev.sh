@@ -26,27 +26,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# One sanitized compile takes up to about 0.7 GB, so the jobs are capped by free memory as well as
-# by cores; the tests (the scripted runs are light) run as many at once. EMBERHOLD_JOBS overrides.
-cores=$(nproc 2>/dev/null || echo 2)
-avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
-jobs=$cores
-if [[ -n "$avail_kb" ]] && ((avail_kb / (800 * 1024) < jobs)); then
-  jobs=$((avail_kb / (800 * 1024)))
-fi
-if [[ -n "${EMBERHOLD_JOBS:-}" ]]; then
-  jobs=$EMBERHOLD_JOBS
-fi
-if ((jobs < 1)); then
-  jobs=1
-fi
+# The tests (the scripted runs are light) run as many at once as the build.
+source tools/build-settings.sh
 echo "dev.sh: $jobs parallel jobs ($cores cores, $((${avail_kb:-0} / 1024)) MiB available)"
 
-# CI builds with warnings as errors.
-werror=OFF
-if [[ -n "${CI:-}" && "${CI}" != "false" && "${CI}" != "0" ]]; then
-  werror=ON
-fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERHOLD_WERROR="$werror"
 cmake --build build -j"$jobs"
 

@@ -11,24 +11,7 @@ seconds=${EMBERHOLD_FUZZ_SECONDS:-60}
 rss_mb=${EMBERHOLD_FUZZ_RSS_MB:-1024}
 targets=(config_file script)
 
-# As in dev.sh: a sanitized compile takes up to about 0.7 GB.
-cores=$(nproc 2>/dev/null || echo 2)
-avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
-jobs=$cores
-if [[ -n "$avail_kb" ]] && ((avail_kb / (800 * 1024) < jobs)); then
-  jobs=$((avail_kb / (800 * 1024)))
-fi
-if [[ -n "${EMBERHOLD_JOBS:-}" ]]; then
-  jobs=$EMBERHOLD_JOBS
-fi
-if ((jobs < 1)); then
-  jobs=1
-fi
-
-werror=OFF
-if [[ -n "${CI:-}" && "${CI}" != "false" && "${CI}" != "0" ]]; then
-  werror=ON
-fi
+source tools/build-settings.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DEMBERHOLD_FUZZ=ON -DEMBERHOLD_WERROR="$werror"
 cmake --build build-fuzz -j"$jobs"

@@ -49,7 +49,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::clear_texture_cache() {
-    for (auto& [path, img] : _images)
+    for (Image& img : _images)
         if (img.texture) SDL_DestroyTexture(img.texture);
     _images.clear();
 }
@@ -68,14 +68,50 @@ void SdlCanvas::begin_frame() {
 
 // --- images ------------------------------------------------------------------------------------
 
-const SdlCanvas::Image& SdlCanvas::_image(const std::string& path) {
-    if (auto it = _images.find(path); it != _images.end()) return it->second;
-    Image img;
+namespace {
+
+// Every pixel opaque: such an image is copied without blending, which the software renderer does
+// several times faster and with the same result.
+bool all_opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+// The first whole pixel whose centre lies at or right of `edge`: the pixels a triangle covers.
+int first_pixel(float edge) {
+    return int(std::ceil(edge - 0.5f));
+}
+
+}  // namespace
+
+const SdlCanvas::Image& SdlCanvas::_image(TextureKey key) {
+    static const Image none;
+    if (!key.valid()) return none;
+    if (key.index() >= _images.size()) _images.resize(size_t(key.index()) + 1);
+    Image& img = _images[key.index()];
+    if (img.loaded) return img;
+    img.loaded = true;
+    const std::string& path = key.path();
     const std::filesystem::path file = _assets.resolve(path);
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
         img.texture = _renderer ? SDL_CreateTextureFromSurface(_renderer, s) : nullptr;
         img.w = s->w;
         img.h = s->h;
+        img.opaque = all_opaque(s);
         SDL_FreeSurface(s);
         if (img.texture) {
             SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -83,40 +119,135 @@ const SdlCanvas::Image& SdlCanvas::_image(const std::string& path) {
         } else {
             std::cerr << "emberhold: cannot make a texture of " << path << ": " << SDL_GetError() << "\n";
             img = {};
+            img.loaded = true;
         }
     } else {
         std::cerr << "emberhold: cannot load image " << path << " (" << file.string()
                   << "): " << IMG_GetError() << "\n";
     }
-    return _images.emplace(path, img).first->second;
+    return img;
 }
 
-Vec2 SdlCanvas::texture_size(const std::string& path) {
-    const Image& img = _image(path);
+Vec2 SdlCanvas::texture_size(TextureKey key) {
+    const Image& img = _image(key);
     return img.texture ? Vec2(float(img.w), float(img.h)) : Vec2{};
 }
 
-void SdlCanvas::draw_texture(const std::string& path, Vec2 offset, bool centered, bool flip_h, Color tint,
-                             std::optional<Rect> src) {
+void SdlCanvas::draw_texture(TextureKey key, Vec2 offset, bool centered, bool flip_h, Color tint,
+                             std::optional<Rect> src, float density) {
     const Color c = tint * _modulate;
     if (_skip(c)) return;
-    const Image& img = _image(path);
+    const Image& img = _image(key);
     if (!img.texture) return;
-    Rect s = src.value_or(Rect(0, 0, float(img.w), float(img.h)));
-    const Vec2 top_left = centered ? offset - s.size * 0.5f : offset;
-    const float w = float(img.w), h = float(img.h);
-    float u0 = s.position.x / w, u1 = s.end().x / w;
-    const float v0 = s.position.y / h, v1 = s.end().y / h;
-    if (flip_h) std::swap(u0, u1);
-    _textured_quad(img.texture, Rect(top_left, s.size), u0, v0, u1, v1, c);
+    const Rect s = src.value_or(Rect(0, 0, float(img.w), float(img.h)));
+    const Vec2 size = density > 0 ? s.size / density : s.size;
+    const Vec2 top_left = centered ? offset - size * 0.5f : offset;
+    _draw_image(img.texture, img.w, img.h, img.opaque, s, Rect(top_left, size), flip_h, c);
 }
 
-void SdlCanvas::draw_texture_rect(const std::string& path, Rect rect, Color tint) {
+void SdlCanvas::draw_texture_rect(TextureKey key, Rect rect, Color tint) {
     const Color c = tint * _modulate;
     if (_skip(c)) return;
-    const Image& img = _image(path);
+    const Image& img = _image(key);
     if (!img.texture) return;
-    _textured_quad(img.texture, rect, 0, 0, 1, 1, c);
+    _draw_image(img.texture, img.w, img.h, img.opaque, Rect(0, 0, float(img.w), float(img.h)), rect, false,
+                c);
+}
+
+void SdlCanvas::_draw_image(SDL_Texture* tex, int tex_w, int tex_h, bool opaque, Rect src, Rect local,
+                            bool flip_h, Color c) {
+    if (_skip(c)) return;
+    if (_direct && _copy(tex, opaque, src, local, flip_h, c)) return;
+    const float w = float(tex_w), h = float(tex_h);
+    float u0 = src.position.x / w, u1 = src.end().x / w;
+    const float v0 = src.position.y / h, v1 = src.end().y / h;
+    if (flip_h) std::swap(u0, u1);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    _textured_quad(tex, local, u0, v0, u1, v1, c);
+}
+
+bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool flip_h, Color c) {
+    const Transform2D& t = _transform;
+    if (t.x.y != 0.0f || t.y.x != 0.0f || !_renderer) return false;
+    // Screen edges of the image; a negative scale mirrors it.
+    float x0 = t.x.x * local.position.x + t.origin.x, x1 = t.x.x * local.end().x + t.origin.x;
+    float y0 = t.y.y * local.position.y + t.origin.y, y1 = t.y.y * local.end().y + t.origin.y;
+    bool flip_v = false;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        flip_h = !flip_h;
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        flip_v = true;
+    }
+    // Whole texels of the source; sub-pixel sources go through triangles.
+    const float sx = std::round(src.position.x), sy = std::round(src.position.y);
+    const float sw = std::round(src.size.x), sh = std::round(src.size.y);
+    if (sw <= 0 || sh <= 0 || std::fabs(sx - src.position.x) > 1e-3f ||
+        std::fabs(sy - src.position.y) > 1e-3f || std::fabs(sw - src.size.x) > 1e-3f ||
+        std::fabs(sh - src.size.y) > 1e-3f)
+        return false;
+    // The pixels a rasterised quad would cover: those whose centres fall inside.
+    int px0 = first_pixel(x0), px1 = first_pixel(x1), py0 = first_pixel(y0), py1 = first_pixel(y1);
+    if (px1 <= px0 || py1 <= py0) return true;
+    int tx0 = int(sx), tx1 = int(sx + sw), ty0 = int(sy), ty1 = int(sy + sh);
+    const int vis_x0 = _visible.x, vis_x1 = _visible.x + _visible.w;
+    const int vis_y0 = _visible.y, vis_y1 = _visible.y + _visible.h;
+    if (px1 <= vis_x0 || px0 >= vis_x1 || py1 <= vis_y0 || py0 >= vis_y1) return true;
+    // Only the visible part: cut the source to the texels whose pixels show, on whole texels so
+    // that nearest sampling picks the same texel for every pixel that is drawn.
+    auto cut = [](int& p0, int& p1, int& s0, int& s1, float e0, float e1, int v0, int v1, bool mirrored) {
+        if (p0 >= v0 && p1 <= v1) return;
+        const float per_texel = (e1 - e0) / float(s1 - s0);
+        const int texels = s1 - s0;
+        // Texel index (from the drawn edge) of the first and last visible pixel.
+        const int first =
+            std::clamp(int(std::floor((float(std::max(p0, v0)) + 0.5f - e0) / per_texel)), 0, texels - 1);
+        const int last =
+            std::clamp(int(std::floor((float(std::min(p1, v1) - 1) + 0.5f - e0) / per_texel)), 0, texels - 1);
+        const int q0 = first_pixel(e0 + float(first) * per_texel);
+        const int q1 = first_pixel(e0 + float(last + 1) * per_texel);
+        if (mirrored) {
+            const int n0 = s1 - 1 - last, n1 = s1 - first;
+            s0 = n0;
+            s1 = n1;
+        } else {
+            s1 = s0 + last + 1;
+            s0 = s0 + first;
+        }
+        p0 = q0;
+        p1 = q1;
+    };
+    cut(px0, px1, tx0, tx1, x0, x1, vis_x0, vis_x1, flip_h);
+    cut(py0, py1, ty0, ty1, y0, y1, vis_y0, vis_y1, flip_v);
+    if (px1 <= px0 || py1 <= py0 || tx1 <= tx0 || ty1 <= ty0) return true;
+
+    const SDL_Rect s{tx0, ty0, tx1 - tx0, ty1 - ty0};
+    const SDL_FRect d{float(px0), float(py0), float(px1 - px0), float(py1 - py0)};
+    const SDL_RendererFlip flip =
+        SDL_RendererFlip((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
+    auto blit = [&](Color col, SDL_BlendMode mode) {
+        const SDL_Color sc = to_sdl(col);
+        SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(tex, sc.a);
+        SDL_SetTextureBlendMode(tex, mode);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(_renderer, tex, &s, &d);
+        else
+            SDL_RenderCopyExF(_renderer, tex, &s, &d, 0.0, nullptr, flip);
+    };
+    blit(c, opaque && to_byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Components above 1: the normal pass tops out at the texture's colour, so add the rest.
+    Color extra(c.r - 1.0f, c.g - 1.0f, c.b - 1.0f, c.a);
+    for (int pass = 0; pass < MAX_BRIGHT_PASSES && std::max({extra.r, extra.g, extra.b}) > 0.5f / 255.0f;
+         ++pass) {
+        blit(extra, SDL_BLENDMODE_ADD);
+        extra = Color(extra.r - 1.0f, extra.g - 1.0f, extra.b - 1.0f, extra.a);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlCanvas::_textured_quad(SDL_Texture* tex, Rect local, float u0, float v0, float u1, float v1,
@@ -369,13 +500,15 @@ void SdlCanvas::draw_text(std::string_view text, Vec2 pos, const TextStyle& styl
                 const Vec2 tl(pos.x, y);
                 if (l->outline && edge.a > 0) {
                     const float o = float(l->outline_px) * k;
-                    _textured_quad(l->outline,
-                                   Rect(tl - Vec2(o, o), Vec2(float(l->outline_w), float(l->outline_h)) * k),
-                                   0, 0, 1, 1, edge);
+                    _draw_image(l->outline, l->outline_w, l->outline_h, false,
+                                Rect(0, 0, float(l->outline_w), float(l->outline_h)),
+                                Rect(tl - Vec2(o, o), Vec2(float(l->outline_w), float(l->outline_h)) * k),
+                                false, edge);
                 }
                 if (fill.a > 0)
-                    _textured_quad(l->fill, Rect(tl, Vec2(float(l->fill_w), float(l->fill_h)) * k), 0, 0, 1,
-                                   1, fill);
+                    _draw_image(l->fill, l->fill_w, l->fill_h, false,
+                                Rect(0, 0, float(l->fill_w), float(l->fill_h)),
+                                Rect(tl, Vec2(float(l->fill_w), float(l->fill_h)) * k), false, fill);
             }
         }
         y += advance;
@@ -388,6 +521,10 @@ void SdlCanvas::draw_text(std::string_view text, Vec2 pos, const TextStyle& styl
 void SdlCanvas::set_clip(std::optional<Rect> rect) {
     _clip_empty = false;
     if (!_renderer) return;
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(_renderer, &view);
+    view.x = view.y = 0;
+    _visible = view;
     if (!rect) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -409,6 +546,7 @@ void SdlCanvas::set_clip(std::optional<Rect> rect) {
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(_renderer, &r);
+    if (!SDL_IntersectRect(&view, &r, &_visible)) _visible = SDL_Rect{0, 0, 0, 0};
 }
 
 }  // namespace eh

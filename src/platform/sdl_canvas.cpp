@@ -91,11 +91,6 @@ bool all_opaque(SDL_Surface* s) {
     return opaque;
 }
 
-// The first whole pixel whose centre lies at or right of `edge`: the pixels a triangle covers.
-int first_pixel(float edge) {
-    return int(std::ceil(edge - 0.5f));
-}
-
 }  // namespace
 
 const SdlCanvas::Image& SdlCanvas::_image(TextureKey key) {
@@ -170,6 +165,13 @@ void SdlCanvas::_draw_image(SDL_Texture* tex, int tex_w, int tex_h, bool opaque,
 bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool flip_h, Color c) {
     const Transform2D& t = _transform;
     if (t.x.y != 0.0f || t.y.x != 0.0f || !_renderer) return false;
+    // Whole texels of the source; a fractional source goes through triangles.
+    const int sx = int(std::lround(src.position.x)), sy = int(std::lround(src.position.y));
+    const int sw = int(std::lround(src.size.x)), sh = int(std::lround(src.size.y));
+    if (sw <= 0 || sh <= 0 || std::fabs(float(sx) - src.position.x) > 1e-3f ||
+        std::fabs(float(sy) - src.position.y) > 1e-3f || std::fabs(float(sw) - src.size.x) > 1e-3f ||
+        std::fabs(float(sh) - src.size.y) > 1e-3f)
+        return false;
     // Screen edges of the image; a negative scale mirrors it.
     float x0 = t.x.x * local.position.x + t.origin.x, x1 = t.x.x * local.end().x + t.origin.x;
     float y0 = t.y.y * local.position.y + t.origin.y, y1 = t.y.y * local.end().y + t.origin.y;
@@ -182,50 +184,29 @@ bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool 
         std::swap(y0, y1);
         flip_v = true;
     }
-    // Whole texels of the source; sub-pixel sources go through triangles.
-    const float sx = std::round(src.position.x), sy = std::round(src.position.y);
-    const float sw = std::round(src.size.x), sh = std::round(src.size.y);
-    if (sw <= 0 || sh <= 0 || std::fabs(sx - src.position.x) > 1e-3f ||
-        std::fabs(sy - src.position.y) > 1e-3f || std::fabs(sw - src.size.x) > 1e-3f ||
-        std::fabs(sh - src.size.y) > 1e-3f)
-        return false;
-    // The pixels a rasterised quad would cover: those whose centres fall inside.
-    int px0 = first_pixel(x0), px1 = first_pixel(x1), py0 = first_pixel(y0), py1 = first_pixel(y1);
-    if (px1 <= px0 || py1 <= py0) return true;
-    int tx0 = int(sx), tx1 = int(sx + sw), ty0 = int(sy), ty1 = int(sy + sh);
-    const int vis_x0 = _visible.x, vis_x1 = _visible.x + _visible.w;
-    const int vis_y0 = _visible.y, vis_y1 = _visible.y + _visible.h;
-    if (px1 <= vis_x0 || px0 >= vis_x1 || py1 <= vis_y0 || py0 >= vis_y1) return true;
-    // Only the visible part: cut the source to the texels whose pixels show, on whole texels so
-    // that nearest sampling picks the same texel for every pixel that is drawn.
-    auto cut = [](int& p0, int& p1, int& s0, int& s1, float e0, float e1, int v0, int v1, bool mirrored) {
-        if (p0 >= v0 && p1 <= v1) return;
-        const float per_texel = (e1 - e0) / float(s1 - s0);
-        const int texels = s1 - s0;
-        // Texel index (from the drawn edge) of the first and last visible pixel.
-        const int first =
-            std::clamp(int(std::floor((float(std::max(p0, v0)) + 0.5f - e0) / per_texel)), 0, texels - 1);
-        const int last =
-            std::clamp(int(std::floor((float(std::min(p1, v1) - 1) + 0.5f - e0) / per_texel)), 0, texels - 1);
-        const int q0 = first_pixel(e0 + float(first) * per_texel);
-        const int q1 = first_pixel(e0 + float(last + 1) * per_texel);
-        if (mirrored) {
-            const int n0 = s1 - 1 - last, n1 = s1 - first;
-            s0 = n0;
-            s1 = n1;
-        } else {
-            s1 = s0 + last + 1;
-            s0 = s0 + first;
-        }
-        p0 = q0;
-        p1 = q1;
+    SDL_Rect s{sx, sy, sw, sh};
+    // The software renderer places a rectangle on whole pixels by truncating its corner and size;
+    // doing the same here keeps every image where it was when it went through triangles.
+    SDL_Rect d{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    if (d.w <= 0 || d.h <= 0) return true;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&d, &_visible, &shown)) return true;
+    // Partly outside and enlarged a whole number of times: only the visible texels are scaled,
+    // not the whole image (the renderer would scale all of it into a scratch surface first).
+    auto cut = [](int& p, int& len, int& s0, int& slen, int v0, int v1, bool mirrored) {
+        if ((p >= v0 && p + len <= v1) || len % slen != 0 || len == slen) return;
+        const int k = len / slen;
+        const int first = std::max(0, (v0 - p) / k), last = std::min(slen - 1, (v1 - 1 - p) / k);
+        if (last < first) return;
+        p += first * k;
+        len = (last - first + 1) * k;
+        s0 += mirrored ? slen - 1 - last : first;
+        slen = last - first + 1;
     };
-    cut(px0, px1, tx0, tx1, x0, x1, vis_x0, vis_x1, flip_h);
-    cut(py0, py1, ty0, ty1, y0, y1, vis_y0, vis_y1, flip_v);
-    if (px1 <= px0 || py1 <= py0 || tx1 <= tx0 || ty1 <= ty0) return true;
+    cut(d.x, d.w, s.x, s.w, shown.x, shown.x + shown.w, flip_h);
+    cut(d.y, d.h, s.y, s.h, shown.y, shown.y + shown.h, flip_v);
 
-    const SDL_Rect s{tx0, ty0, tx1 - tx0, ty1 - ty0};
-    const SDL_FRect d{float(px0), float(py0), float(px1 - px0), float(py1 - py0)};
+    const SDL_FRect fd{float(d.x), float(d.y), float(d.w), float(d.h)};
     const SDL_RendererFlip flip =
         SDL_RendererFlip((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
     auto blit = [&](Color col, SDL_BlendMode mode) {
@@ -234,9 +215,9 @@ bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool 
         SDL_SetTextureAlphaMod(tex, sc.a);
         SDL_SetTextureBlendMode(tex, mode);
         if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(_renderer, tex, &s, &d);
+            SDL_RenderCopyF(_renderer, tex, &s, &fd);
         else
-            SDL_RenderCopyExF(_renderer, tex, &s, &d, 0.0, nullptr, flip);
+            SDL_RenderCopyExF(_renderer, tex, &s, &fd, 0.0, nullptr, flip);
     };
     blit(c, opaque && to_byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Components above 1: the normal pass tops out at the texture's colour, so add the rest.

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -48,12 +49,15 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     int in_cycle = CYCLE_FRAMES;
     size_t lines_rendered = 0;
+    const SdlCanvas::Calls calls_before = target.canvas()->calls();
+    int64_t frames = 0;
     for (auto _ : state) {
         if (in_cycle == CYCLE_FRAMES) {
             state.PauseTiming();
             build_fight(world, enemy_count);
             // The first frame of a fight renders its text; after that only what changes.
             target.render(world);
+            ++frames;
             in_cycle = 0;
             state.ResumeTiming();
         }
@@ -62,10 +66,17 @@ void BM_DrawFrame(benchmark::State& state) {
         target.render(world);
         lines_rendered += target.canvas()->text().rendered_lines() - lines_before;
         ++in_cycle;
+        ++frames;
     }
     // Text lines rasterised afresh per measured frame: only numbers that change should cost any.
     state.counters["new_lines"] =
         benchmark::Counter(double(lines_rendered), benchmark::Counter::kAvgIterations);
+    // Draw calls per frame drawn (the untimed first frame of each fight included), by kind.
+    const SdlCanvas::Calls& calls = target.canvas()->calls();
+    const double drawn = double(std::max<int64_t>(frames, 1));
+    state.counters["copies"] = double(calls.copies - calls_before.copies) / drawn;
+    state.counters["triangle_batches"] =
+        double(calls.triangle_batches - calls_before.triangle_batches) / drawn;
     state.counters["enemies"] = double(world.group_count("enemies"));
 }
 BENCHMARK(BM_DrawFrame)->Arg(40)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);

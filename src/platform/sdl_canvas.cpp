@@ -41,6 +41,10 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetLocator& assets, std::sh
     _pts.reserve(256);
     _offsets.reserve(256);
     if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Window* window = SDL_RenderGetWindow(_renderer))
+            _target_format = SDL_GetWindowPixelFormat(window);
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -91,6 +95,17 @@ bool all_opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The format to keep an image in for a software target of format `target`: the target's own for
+// opaque art (a plain copy), else the same layout with alpha; unknown leaves SDL to choose.
+Uint32 image_format(Uint32 target, bool opaque) {
+    if (target == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(target) != 24 && SDL_BITSPERPIXEL(target) != 32)
+        return SDL_PIXELFORMAT_UNKNOWN;
+    if (opaque || SDL_ISPIXELFORMAT_ALPHA(target)) return target;
+    if (target == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_ARGB8888;
+    if (target == SDL_PIXELFORMAT_BGR888) return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
 }  // namespace
 
 const SdlCanvas::Image& SdlCanvas::_image(TextureKey key) {
@@ -103,10 +118,17 @@ const SdlCanvas::Image& SdlCanvas::_image(TextureKey key) {
     const std::string& path = key.path();
     const std::filesystem::path file = _assets.resolve(path);
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        img.opaque = all_opaque(s);
+        if (const Uint32 want = image_format(_target_format, img.opaque);
+            want != SDL_PIXELFORMAT_UNKNOWN && want != s->format->format) {
+            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, want, 0)) {
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+        }
         img.texture = _renderer ? SDL_CreateTextureFromSurface(_renderer, s) : nullptr;
         img.w = s->w;
         img.h = s->h;
-        img.opaque = all_opaque(s);
         SDL_FreeSurface(s);
         if (img.texture) {
             SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -214,6 +236,7 @@ bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool 
         SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
         SDL_SetTextureAlphaMod(tex, sc.a);
         SDL_SetTextureBlendMode(tex, mode);
+        ++_calls.copies;
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(_renderer, tex, &s, &fd);
         else
@@ -268,6 +291,7 @@ void SdlCanvas::_push(Vec2 p, SDL_Color c, float u, float v) {
 }
 
 void SdlCanvas::_flush(SDL_Texture* tex) {
+    if (!_verts.empty() && _renderer) ++_calls.triangle_batches;
     if (!_verts.empty() && _renderer)
         SDL_RenderGeometry(_renderer, tex, _verts.data(), int(_verts.size()),
                            _indices.empty() ? nullptr : _indices.data(), int(_indices.size()));

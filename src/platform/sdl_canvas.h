@@ -29,9 +29,19 @@ public:
     void begin_frame();
     // Drops every loaded image (they load again on next use; missing ones are reported again).
     void clear_texture_cache();
+    // The pixel format of what a software renderer draws into (found by itself for a window).
+    // Images are kept in it, or its kind with alpha, so copies need no conversion per pixel.
+    void set_target_format(Uint32 format) { _target_format = format; }
     // Unrotated images are copied as rectangles (the fast path); off, every image goes through
     // triangles as rotated ones do. For comparing the two.
     void set_direct_copies(bool on) { _direct = on; }
+    // Draw calls sent to the renderer since the canvas was made: rectangle copies of images, and
+    // triangle batches (rotated images, shapes, lines).
+    struct Calls {
+        size_t copies = 0;
+        size_t triangle_batches = 0;
+    };
+    const Calls& calls() const { return _calls; }
     // Whether every pixel of the image is opaque (such images are copied without blending).
     bool is_opaque(TextureKey key) { return _image(key).opaque; }
 
@@ -93,6 +103,8 @@ private:
     float _text_scale = 1.0f;
     bool _clip_empty = false;
     bool _direct = true;
+    Uint32 _target_format = SDL_PIXELFORMAT_UNKNOWN;
+    Calls _calls;
     // Where copies can land, in output pixels: the clip rectangle or the whole view.
     SDL_Rect _visible{0, 0, 0, 0};
     std::vector<Image> _images;  // by TextureKey::index()

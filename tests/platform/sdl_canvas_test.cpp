@@ -55,6 +55,13 @@ protected:
         // 6 x 5, every texel its own colour; the second has a see-through corner.
         write_png(dir / "mosaic.png", 6, 5, mosaic(255));
         write_png(dir / "mosaic_alpha.png", 6, 5, mosaic(100));
+        // Bigger than the 64 x 64 target, in stripes.
+        write_png(dir / "big.png", 70, 67, [](int x, int y) {
+            return SDL_Color{Uint8(x * 3), Uint8(y * 3), Uint8((x + y) % 2 ? 255 : 0), 255};
+        });
+        // The same stored three times as big, each texel a 3 x 3 block.
+        write_png(dir / "mosaic_alpha_x3.png", 18, 15,
+                  [](int x, int y) { return mosaic(100)(x / 3, y / 3); });
         world.assets().set_root(dir);
         root = static_cast<DrawFn*>(world.set_root(std::make_unique<DrawFn>()));
         off = std::make_unique<OffscreenRenderer>(world.assets(), 64, 64);
@@ -166,7 +173,7 @@ TEST_F(CanvasTest, TexturesFollowOffsetFlipSourceAndTransform) {
 // the colours, that the same image drawn as triangles gets.
 TEST_F(CanvasTest, RectangleCopiesMatchTriangles) {
     auto* canvas = off->canvas();
-    const std::string M = "assets/mosaic.png", A = "assets/mosaic_alpha.png";
+    const std::string M = "assets/mosaic.png", A = "assets/mosaic_alpha.png", B = "assets/big.png";
     struct Case {
         const char* name;
         std::function<void(Canvas&)> draw;
@@ -236,6 +243,13 @@ TEST_F(CanvasTest, RectangleCopiesMatchTriangles) {
              c.draw_texture(A, {0, 0}, false, true);
          }},
         {"stretched rect", [&](Canvas& c) { c.draw_texture_rect(A, Rect(3.5f, 2.25f, 50, 31)); }},
+        {"larger than the target, unscaled",
+         [&](Canvas& c) {
+             c.set_transform(at({-2.5f, -1.25f}, {1, 1}));
+             c.draw_texture(B, {0, 0}, false);
+         }},
+        {"larger than the target, stretched",
+         [&](Canvas& c) { c.draw_texture_rect(M, Rect(-30.5f, -20, 130, 110)); }},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -316,6 +330,43 @@ TEST_F(CanvasTest, NegativeScalesCopyMirrorImages) {
                                   << int(a.b) << " mirrored " << int(b.r) << "," << int(b.g) << ","
                                   << int(b.b);
             }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Art stored enlarged and drawn at the matching density covers the same pixels, in the same
+// colours, as the small art scaled up when drawn: wherever it stands, mirrored or tinted.
+TEST_F(CanvasTest, EnlargedArtAtItsDensityLooksLikeScaledSmallArt) {
+    const TextureKey small("assets/mosaic_alpha.png"), big("assets/mosaic_alpha_x3.png");
+    struct Case {
+        const char* name;
+        Vec2 at;
+        bool flip;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"whole pixels", {20, 20}, false, colors::WHITE},
+        {"between pixels", {20.3f, 31.7f}, false, colors::WHITE},
+        {"flipped", {33.5f, 20.25f}, true, colors::WHITE},
+        {"partly off", {60.2f, 2}, false, colors::WHITE},
+        {"tinted and flashing", {30, 30}, true, {1.6f, 0.7f, 1, 0.8f}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto shown = [&](TextureKey key, float density) {
+            draw([&](Canvas& c) {
+                c.set_transform(Transform2D::make(tc.at, 0, {3, 3}));
+                c.draw_texture(key, {0, 0}, true, tc.flip, tc.tint, std::nullopt, density);
+            });
+            return frame();
+        };
+        const std::vector<SDL_Color> want = shown(small, 1), got = shown(big, 3);
+        int wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            if ((std::abs(want[i].r - got[i].r) > 1 || std::abs(want[i].g - got[i].g) > 1 ||
+                 std::abs(want[i].b - got[i].b) > 1) &&
+                ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64;
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -77,7 +77,7 @@ namespace {
 // Every pixel opaque: such an image is copied without blending, which the software renderer does
 // several times faster and with the same result.
 bool all_opaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
+    if (!s->format->Amask && !SDL_HasColorKey(s)) return true;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return false;
     bool opaque = true;
@@ -98,7 +98,8 @@ bool all_opaque(SDL_Surface* s) {
 // The format to keep an image in for a software target of format `target`: the target's own for
 // opaque art (a plain copy), else the same layout with alpha; unknown leaves SDL to choose.
 Uint32 image_format(Uint32 target, bool opaque) {
-    if (target == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(target) != 24 && SDL_BITSPERPIXEL(target) != 32)
+    if (target == SDL_PIXELFORMAT_UNKNOWN ||
+        (SDL_BITSPERPIXEL(target) != 24 && SDL_BITSPERPIXEL(target) != 32))
         return SDL_PIXELFORMAT_UNKNOWN;
     if (opaque || SDL_ISPIXELFORMAT_ALPHA(target)) return target;
     if (target == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_ARGB8888;

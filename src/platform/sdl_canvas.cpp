@@ -41,6 +41,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetLocator& assets, std::sh
     _pts.reserve(256);
     _offsets.reserve(256);
     if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    set_clip(std::nullopt);  // copies land only where they show, known from here on
     SDL_RendererInfo info{};
     if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         if (SDL_Window* window = SDL_RenderGetWindow(_renderer))

@@ -1,9 +1,42 @@
-// Emberhold: the game executable. It takes no command line.
+// Emberhold: the game executable. It takes no command line; for developers,
+// $EMBERHOLD_STAGE_FIGHT=N starts in a staged fight of N enemies (no waves, god mode) and
+// $EMBERHOLD_FRAME_STATS=1 prints frame times once a second (see the README).
+
+#include <cstdlib>
+#include <iostream>
 
 #include "game/main.h"
+#include "game/staged_fight.h"
 #include "platform/app.h"
 #include "platform/paths.h"
 
+namespace {
+
+// The enemy count asked for by $EMBERHOLD_STAGE_FIGHT; 0 when unset or not a count.
+int staged_enemies() {
+    const char* env = std::getenv("EMBERHOLD_STAGE_FIGHT");
+    if (!env || !*env) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    if (*end != '\0' || n < 1 || n > 100000) {
+        std::cerr << "emberhold: EMBERHOLD_STAGE_FIGHT wants a count from 1 to 100000, not \"" << env
+                  << "\"\n";
+        return 0;
+    }
+    return int(n);
+}
+
+}  // namespace
+
 int main(int, char**) {
-    return eh::run_app([] { return eh::game::make_playfield({.data_dir = eh::user_data_dir()}); });
+    const int enemies = staged_enemies();
+    eh::game::PlayfieldOptions options{.data_dir = eh::user_data_dir()};
+    if (enemies > 0) options.waves = false;
+    eh::App::StartHook stage;
+    if (enemies > 0)
+        stage = [enemies](eh::World& world) {
+            if (!eh::game::stage_fight(world, enemies))
+                std::cerr << "emberhold: no playfield to stage a fight on\n";
+        };
+    return eh::run_app([options] { return eh::game::make_playfield(options); }, std::move(stage));
 }

@@ -1,10 +1,26 @@
 #include "engine/canvas.h"
 
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
 
 namespace eh {
 
 namespace {
+
+// Paths live in a deque so references handed out stay put as the table grows.
+struct KeyTable {
+    std::mutex mutex;
+    std::deque<std::string> paths{std::string()};
+    std::unordered_map<std::string_view, uint32_t> index;
+};
+
+KeyTable& key_table() {
+    static KeyTable* table = new KeyTable;  // never destroyed: keys may be used from static destructors
+    return *table;
+}
+
 // Bytes of the UTF-8 sequence starting with `c`.
 int utf8_len(unsigned char c) {
     if (c < 0x80) return 1;
@@ -14,6 +30,25 @@ int utf8_len(unsigned char c) {
     return 1;
 }
 }  // namespace
+
+TextureKey::TextureKey(std::string_view path) {
+    if (path.empty()) return;
+    KeyTable& t = key_table();
+    std::lock_guard lock(t.mutex);
+    if (auto it = t.index.find(path); it != t.index.end()) {
+        _index = it->second;
+        return;
+    }
+    _index = uint32_t(t.paths.size());
+    const std::string& stored = t.paths.emplace_back(path);
+    t.index.emplace(stored, _index);
+}
+
+const std::string& TextureKey::path() const {
+    KeyTable& t = key_table();
+    std::lock_guard lock(t.mutex);
+    return t.paths[_index];
+}
 
 Vec2 TextMeasurer::measure(std::string_view text, int size) const {
     // Wide (CJK) characters take a full em, others a little over half.

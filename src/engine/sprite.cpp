@@ -1,5 +1,6 @@
 #include "engine/sprite.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "engine/canvas.h"
@@ -8,11 +9,36 @@
 namespace eh {
 
 void Sprite::_draw(Canvas& canvas) {
-    if (_texture.empty()) return;
-    canvas.draw_texture(_texture, _offset, _centered, _flip_h, colors::WHITE);
+    if (!_texture.valid()) return;
+    canvas.draw_texture(_texture, _offset, _centered, _flip_h, colors::WHITE, std::nullopt, _density);
 }
 
-const Animation* SpriteFrames::get(const std::string& name) const {
+uint64_t SpriteFrames::next_version() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+SpriteFrames& SpriteFrames::operator=(const SpriteFrames& o) {
+    if (this != &o) _anims = o._anims;
+    _version = next_version();
+    return *this;
+}
+
+SpriteFrames& SpriteFrames::operator=(SpriteFrames&& o) noexcept {
+    _anims = std::move(o._anims);
+    _version = next_version();
+    return *this;
+}
+
+void SpriteFrames::add(const std::string& name, Animation anim) {
+    anim.keys.clear();
+    anim.keys.reserve(anim.frames.size());
+    for (const std::string& f : anim.frames) anim.keys.emplace_back(f);
+    _anims[name] = std::move(anim);
+    _version = next_version();
+}
+
+const Animation* SpriteFrames::get(std::string_view name) const {
     auto it = _anims.find(name);
     return it == _anims.end() ? nullptr : &it->second;
 }
@@ -68,18 +94,35 @@ Animation SpriteFrames::numbered_until_missing(const AssetLocator& assets, const
     return a;
 }
 
-void AnimatedSprite::play(const std::string& name) {
-    if (_current == name && _playing) return;
+void AnimatedSprite::set_frames(SpriteFrames f) {
+    _frames = std::move(f);
+    _anim = nullptr;
+    _anim_version = 0;
+}
+
+const Animation* AnimatedSprite::_animation() const {
+    if (_anim_version != _frames.version()) {
+        _anim = _frames.get(_current);
+        _anim_version = _frames.version();
+    }
+    return _anim;
+}
+
+void AnimatedSprite::play(std::string_view name) {
+    if (_playing && _current == name) return;
     restart(name);
 }
 
-void AnimatedSprite::restart(const std::string& name) {
-    _current = name;
+void AnimatedSprite::restart(std::string_view name) {
+    if (_current != name) {
+        _current = name;
+        _anim_version = 0;
+    }
     _frame = 0;
     _elapsed = 0;
     _finished = false;
     _playing = true;
-    const Animation* a = _frames.get(name);
+    const Animation* a = _animation();
     if (!a || a->frames.empty()) {
         // Nothing to show; a one-shot with no frames ends at once.
         if (!a || !a->loop) {
@@ -96,7 +139,7 @@ void AnimatedSprite::_process(double delta) {
 
 void AnimatedSprite::advance(double delta) {
     if (!_playing) return;
-    const Animation* a = _frames.get(_current);
+    const Animation* a = _animation();
     if (!a || a->frames.empty() || a->fps <= 0) return;
     _elapsed += delta * _speed_scale;
     double frame_time = 1.0 / a->fps;
@@ -116,16 +159,16 @@ void AnimatedSprite::advance(double delta) {
     }
 }
 
-std::string AnimatedSprite::current_texture() const {
-    const Animation* a = _frames.get(_current);
-    if (!a || a->frames.empty()) return {};
-    return a->frames[std::min<size_t>(size_t(_frame), a->frames.size() - 1)];
+TextureKey AnimatedSprite::current_key() const {
+    const Animation* a = _animation();
+    if (!a || a->keys.empty()) return {};
+    return a->keys[std::min<size_t>(size_t(_frame), a->keys.size() - 1)];
 }
 
 void AnimatedSprite::_draw(Canvas& canvas) {
-    std::string tex = current_texture();
-    if (tex.empty()) return;
-    canvas.draw_texture(tex, _offset, true, _flip_h, colors::WHITE);
+    const TextureKey key = current_key();
+    if (!key.valid()) return;
+    canvas.draw_texture(key, _offset, true, _flip_h, colors::WHITE, std::nullopt, _density);
 }
 
 }  // namespace eh

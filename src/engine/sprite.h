@@ -1,11 +1,14 @@
 #pragma once
 // Image objects: a still sprite and a frame-animated sprite.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/node.h"
 
 namespace eh {
@@ -14,10 +17,15 @@ class AssetLocator;
 
 class Sprite : public Node2D {
 public:
-    explicit Sprite(std::string texture = {}, std::string name = {})
-        : Node2D(std::move(name)), _texture(std::move(texture)) {}
-    const std::string& texture() const { return _texture; }
-    void set_texture(std::string path) { _texture = std::move(path); }
+    explicit Sprite(std::string_view texture = {}, std::string name = {})
+        : Node2D(std::move(name)), _texture(texture) {}
+    const std::string& texture() const { return _texture.path(); }
+    TextureKey texture_key() const { return _texture; }
+    void set_texture(std::string_view path) { _texture = TextureKey(path); }
+    // Image pixels per local unit: art stored k times enlarged is drawn with density k, so it keeps
+    // its size on screen and, at the scale it was made for, is copied without scaling.
+    float texture_density() const { return _density; }
+    void set_texture_density(float d) { _density = d > 0 ? d : 1.0f; }
     bool centered() const { return _centered; }
     void set_centered(bool c) { _centered = c; }
     bool flip_h() const { return _flip_h; }
@@ -27,8 +35,9 @@ public:
     void _draw(Canvas& canvas) override;
 
 private:
-    std::string _texture;
+    TextureKey _texture;
     Vec2 _offset;
+    float _density = 1.0f;
     bool _centered = true;
     bool _flip_h = false;
 };
@@ -37,14 +46,24 @@ struct Animation {
     std::vector<std::string> frames;  // asset paths
     double fps = 5.0;
     bool loop = true;
+    std::vector<TextureKey> keys;  // one per frame, filled when added to SpriteFrames
 };
 
 // Named animations, built at run time from numbered image files.
 class SpriteFrames {
 public:
-    void add(const std::string& name, Animation anim) { _anims[name] = std::move(anim); }
-    bool has(const std::string& name) const { return _anims.count(name) > 0; }
-    const Animation* get(const std::string& name) const;
+    SpriteFrames() = default;
+    // Copies are new sets: what a sprite resolved in the old one is looked up again.
+    SpriteFrames(const SpriteFrames& o) : _anims(o._anims), _version(next_version()) {}
+    SpriteFrames(SpriteFrames&& o) noexcept : _anims(std::move(o._anims)), _version(next_version()) {}
+    SpriteFrames& operator=(const SpriteFrames& o);
+    SpriteFrames& operator=(SpriteFrames&& o) noexcept;
+
+    void add(const std::string& name, Animation anim);
+    bool has(std::string_view name) const { return _anims.find(name) != _anims.end(); }
+    const Animation* get(std::string_view name) const;
+    // Changes whenever an animation is added or the set replaced.
+    uint64_t version() const { return _version; }
     std::vector<std::string> names() const;
     // Frames pattern % index for index in [0, count); missing files are kept as empty frames.
     static Animation numbered(const std::string& pattern, int count, double fps, bool loop);
@@ -53,7 +72,10 @@ public:
                                             double fps, bool loop, int max_frames = 256);
 
 private:
-    std::map<std::string, Animation> _anims;
+    static uint64_t next_version();
+
+    std::map<std::string, Animation, std::less<>> _anims;
+    uint64_t _version = next_version();
 };
 
 // Formats a pattern holding one "%d" (and optionally a leading "%s" filled with `name`).
@@ -64,19 +86,25 @@ public:
     using Node2D::Node2D;
     SpriteFrames& frames() { return _frames; }
     const SpriteFrames& frames() const { return _frames; }
-    void set_frames(SpriteFrames f) { _frames = std::move(f); }
+    void set_frames(SpriteFrames f);
 
-    // Starts an animation from its first frame unless it is already the current, playing one.
-    void play(const std::string& name);
+    // Starts an animation from its first frame unless it is already the current, playing one
+    // (then it costs a string comparison).
+    void play(std::string_view name);
     // Restarts even when it is current.
-    void restart(const std::string& name);
+    void restart(std::string_view name);
     void stop() { _playing = false; }
     bool is_playing() const { return _playing; }
     const std::string& animation() const { return _current; }
     int frame() const { return _frame; }
     // A one-shot animation that reached its end.
     bool is_finished() const { return _finished; }
-    std::string current_texture() const;
+    // The frame shown now ("" / an invalid key when none).
+    const std::string& current_texture() const { return current_key().path(); }
+    TextureKey current_key() const;
+    // As Sprite::set_texture_density.
+    float texture_density() const { return _density; }
+    void set_texture_density(float d) { _density = d > 0 ? d : 1.0f; }
 
     bool flip_h() const { return _flip_h; }
     void set_flip_h(bool f) { _flip_h = f; }
@@ -93,8 +121,14 @@ public:
     void advance(double delta);
 
 private:
+    // The current animation, looked up again only when the frames changed.
+    const Animation* _animation() const;
+
     SpriteFrames _frames;
     std::string _current;
+    mutable const Animation* _anim = nullptr;
+    mutable uint64_t _anim_version = 0;
+    float _density = 1.0f;
     int _frame = 0;
     double _elapsed = 0;
     double _speed_scale = 1.0;

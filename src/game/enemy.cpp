@@ -56,6 +56,7 @@ Enemy::Enemy() : MovingBody("Enemy") {
     add_shape(CircleShape{BODY_RADIUS});
     auto sprite = std::make_unique<AnimatedSprite>("AnimatedSprite");
     sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
+    sprite->set_texture_density(SPRITE_SCALE);  // the frames are stored at their on-screen size
     sprite->on_finished = [this] { _on_animation_finished(); };
     _sprite = add(std::move(sprite));
 }
@@ -77,12 +78,15 @@ void Enemy::setup(double mult, bool boss, bool ranged, bool rare) {
 
     if (rare) {
         _sprite->set_scale({RARE_SPRITE_SCALE, RARE_SPRITE_SCALE});
+        _sprite->set_texture_density(1.0f);  // no whole factor: the small frames are scaled
         max_health *= RARE_HEALTH_FACTOR;
         health = max_health;
         contact_damage = int64_t(double(contact_damage) * RARE_DAMAGE_FACTOR);
         set_modulate(RARE_TINT);
     } else if (boss) {
         _sprite->set_scale({BOSS_SPRITE_SCALE, BOSS_SPRITE_SCALE});
+        // The frames are stored at their on-screen size, the body's scale included.
+        _sprite->set_texture_density(BOSS_SPRITE_SCALE * BOSS_BODY_SCALE);
         max_health *= BOSS_MULT;
         health = max_health;
         contact_damage = int64_t(double(contact_damage) * BOSS_MULT);
@@ -92,6 +96,7 @@ void Enemy::setup(double mult, bool boss, bool ranged, bool rare) {
         set_shape(0, CircleShape{BODY_RADIUS * 2.0f});
     } else {
         _sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
+        _sprite->set_texture_density(SPRITE_SCALE);  // the frames are stored at their on-screen size
     }
 }
 

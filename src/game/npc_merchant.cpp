@@ -5,6 +5,7 @@ namespace eh::game {
 NpcMerchant::NpcMerchant() : Node2D("NpcMerchant") {
     _sprite = make_child<AnimatedSprite>("AnimatedSprite");
     _sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
+    _sprite->set_texture_density(SPRITE_SCALE);  // the frames are stored at their on-screen size
 }
 
 void NpcMerchant::_ready() {

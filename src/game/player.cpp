@@ -72,6 +72,7 @@ Player::Player() : MovingBody("Player") {
 
     auto sprite = std::make_unique<AnimatedSprite>("AnimatedSprite");
     sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
+    sprite->set_texture_density(SPRITE_SCALE);  // the frames are stored at their on-screen size
     _sprite = add(std::move(sprite));
 
     _camera = make_child<Camera2D>("Camera2D");

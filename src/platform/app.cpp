@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "platform/paths.h"
@@ -24,6 +27,20 @@ constexpr double QUICK_FRAME_TIME = 0.002;
 constexpr int QUICK_FRAMES_FOR_PACING = 30;
 
 }  // namespace
+
+std::string FrameStats::add(double frame_seconds, double work_seconds) {
+    _elapsed += frame_seconds;
+    _longest = std::max(_longest, frame_seconds);
+    _work += work_seconds;
+    ++_frames;
+    if (_elapsed < 1.0) return {};
+    char line[160];
+    std::snprintf(
+        line, sizeof line, "emberhold: %.1f fps, frame mean %.2f ms, max %.2f ms, work mean %.2f ms",
+        double(_frames) / _elapsed, 1000.0 * _elapsed / _frames, 1000.0 * _longest, 1000.0 * _work / _frames);
+    *this = {};
+    return line;
+}
 
 App::App(RootFactory make_root) : _make_root(std::move(make_root)) {}
 
@@ -79,6 +96,10 @@ int App::run() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const char* stats_env = std::getenv("EMBERHOLD_FRAME_STATS");
+    const bool print_stats = stats_env && *stats_env && std::strcmp(stats_env, "0") != 0;
+    if (print_stats)
+        std::cerr << "emberhold: renderer " << info.name << (vsync ? ", vsync" : ", no vsync") << "\n";
     SDL_RenderSetLogicalSize(renderer, WINDOW_WIDTH, WINDOW_HEIGHT);
 
     g_current = this;
@@ -90,6 +111,8 @@ int App::run() {
         SdlInputTranslator input(renderer, World::SCREEN_SIZE);
         SdlGamepads pads;
         _world.set_root(_make_root());
+        if (_on_start) _on_start(_world);
+        FrameStats stats;
 
         const double freq = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -124,7 +147,8 @@ int App::run() {
             if (_quit) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double dt = std::clamp(double(now - last) / freq, 0.0, MAX_FRAME_TIME);
+            const double since_last = double(now - last) / freq;
+            const double dt = std::clamp(since_last, 0.0, MAX_FRAME_TIME);
             last = now;
             _world.step(dt);
 
@@ -133,6 +157,7 @@ int App::run() {
             SDL_RenderClear(renderer);
             canvas.begin_frame();
             _world.draw(canvas);
+            const Uint64 drawn = SDL_GetPerformanceCounter();
             SDL_RenderPresent(renderer);
 
             if (_restart) {
@@ -141,6 +166,9 @@ int App::run() {
                 _world.set_root(_make_root());
             }
             const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            if (print_stats)
+                if (std::string line = stats.add(since_last, double(drawn - now) / freq); !line.empty())
+                    std::cerr << line << std::endl;
             if (!pace) {
                 quick_frames = spent < QUICK_FRAME_TIME ? quick_frames + 1 : 0;
                 pace = quick_frames >= QUICK_FRAMES_FOR_PACING;
@@ -160,8 +188,9 @@ int App::run() {
     return 0;
 }
 
-int run_app(std::function<std::unique_ptr<Node>()> make_root) {
+int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start) {
     App app(std::move(make_root));
+    app.set_start_hook(std::move(on_start));
     return app.run();
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/world.h"
 
@@ -13,6 +14,8 @@ namespace eh {
 class App {
 public:
     using RootFactory = std::function<std::unique_ptr<Node>()>;
+    // Runs once the first root is in the world (developer set-ups such as a staged fight).
+    using StartHook = std::function<void(World&)>;
     static constexpr int WINDOW_WIDTH = 1280;
     static constexpr int WINDOW_HEIGHT = 720;
     // Frames longer than this (a stall, a debugger stop) are stepped as this long.
@@ -27,6 +30,7 @@ public:
     static App* current();
 
     void set_root_factory(RootFactory make_root) { _make_root = std::move(make_root); }
+    void set_start_hook(StartHook hook) { _on_start = std::move(hook); }
     // Opens the window and runs until it is closed; 0 on a normal exit.
     int run();
 
@@ -44,13 +48,29 @@ private:
     void _toggle_fullscreen();
 
     RootFactory _make_root;
+    StartHook _on_start;
     World _world;
     SDL_Window* _window = nullptr;
     bool _restart = false;
     bool _quit = false;
 };
 
-// Runs the game with a root built by `make_root` (also used for restarts).
-int run_app(std::function<std::unique_ptr<Node>()> make_root);
+// Runs the game with a root built by `make_root` (also used for restarts); `on_start` runs once
+// the first root is in the world.
+int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start = {});
+
+// Frame-time statistics for developers: with $EMBERHOLD_FRAME_STATS set (not "0"), the app prints
+// one line a second to stderr: frames in that second, mean and longest frame (start to start)
+// and the mean work of a frame (its step and draw, before presenting, which may wait for vsync).
+class FrameStats {
+public:
+    // Called at the start of every frame with the time since the last, and the work it took.
+    // Returns a line to print once a second has been gathered, else an empty string.
+    std::string add(double frame_seconds, double work_seconds);
+
+private:
+    double _elapsed = 0, _longest = 0, _work = 0;
+    int _frames = 0;
+};
 
 }  // namespace eh

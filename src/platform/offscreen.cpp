@@ -23,6 +23,7 @@ OffscreenRenderer::OffscreenRenderer(const AssetLocator& assets, int width, int 
         return;
     }
     _canvas = std::make_unique<SdlCanvas>(_renderer, assets);
+    _canvas->set_target_format(_surface->format->format);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -41,6 +41,11 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetLocator& assets, std::sh
     _pts.reserve(256);
     _offsets.reserve(256);
     if (_renderer) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    set_clip(std::nullopt);  // copies land only where they show, known from here on
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Window* window = SDL_RenderGetWindow(_renderer))
+            _target_format = SDL_GetWindowPixelFormat(window);
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -49,7 +54,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::clear_texture_cache() {
-    for (auto& [path, img] : _images)
+    for (Image& img : _images)
         if (img.texture) SDL_DestroyTexture(img.texture);
     _images.clear();
 }
@@ -68,11 +73,61 @@ void SdlCanvas::begin_frame() {
 
 // --- images ------------------------------------------------------------------------------------
 
-const SdlCanvas::Image& SdlCanvas::_image(const std::string& path) {
-    if (auto it = _images.find(path); it != _images.end()) return it->second;
-    Image img;
+namespace {
+
+// Every pixel opaque: such an image is copied without blending, which the software renderer does
+// several times faster and with the same result.
+bool all_opaque(SDL_Surface* s) {
+    if (!s->format->Amask && !SDL_HasColorKey(s)) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+// The format to keep an image in for a software target of format `target`: the target's own for
+// opaque art (a plain copy), else the same layout with alpha; unknown leaves SDL to choose.
+Uint32 image_format(Uint32 target, bool opaque) {
+    if (target == SDL_PIXELFORMAT_UNKNOWN ||
+        (SDL_BITSPERPIXEL(target) != 24 && SDL_BITSPERPIXEL(target) != 32))
+        return SDL_PIXELFORMAT_UNKNOWN;
+    if (opaque || SDL_ISPIXELFORMAT_ALPHA(target)) return target;
+    if (target == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_ARGB8888;
+    if (target == SDL_PIXELFORMAT_BGR888) return SDL_PIXELFORMAT_ABGR8888;
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace
+
+const SdlCanvas::Image& SdlCanvas::_image(TextureKey key) {
+    static const Image none;
+    if (!key.valid()) return none;
+    if (key.index() >= _images.size()) _images.resize(size_t(key.index()) + 1);
+    Image& img = _images[key.index()];
+    if (img.loaded) return img;
+    img.loaded = true;
+    const std::string& path = key.path();
     const std::filesystem::path file = _assets.resolve(path);
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        img.opaque = all_opaque(s);
+        if (const Uint32 want = image_format(_target_format, img.opaque);
+            want != SDL_PIXELFORMAT_UNKNOWN && want != s->format->format) {
+            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, want, 0)) {
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+        }
         img.texture = _renderer ? SDL_CreateTextureFromSurface(_renderer, s) : nullptr;
         img.w = s->w;
         img.h = s->h;
@@ -83,40 +138,122 @@ const SdlCanvas::Image& SdlCanvas::_image(const std::string& path) {
         } else {
             std::cerr << "emberhold: cannot make a texture of " << path << ": " << SDL_GetError() << "\n";
             img = {};
+            img.loaded = true;
         }
     } else {
         std::cerr << "emberhold: cannot load image " << path << " (" << file.string()
                   << "): " << IMG_GetError() << "\n";
     }
-    return _images.emplace(path, img).first->second;
+    return img;
 }
 
-Vec2 SdlCanvas::texture_size(const std::string& path) {
-    const Image& img = _image(path);
+Vec2 SdlCanvas::texture_size(TextureKey key) {
+    const Image& img = _image(key);
     return img.texture ? Vec2(float(img.w), float(img.h)) : Vec2{};
 }
 
-void SdlCanvas::draw_texture(const std::string& path, Vec2 offset, bool centered, bool flip_h, Color tint,
-                             std::optional<Rect> src) {
+void SdlCanvas::draw_texture(TextureKey key, Vec2 offset, bool centered, bool flip_h, Color tint,
+                             std::optional<Rect> src, float density) {
     const Color c = tint * _modulate;
     if (_skip(c)) return;
-    const Image& img = _image(path);
+    const Image& img = _image(key);
     if (!img.texture) return;
-    Rect s = src.value_or(Rect(0, 0, float(img.w), float(img.h)));
-    const Vec2 top_left = centered ? offset - s.size * 0.5f : offset;
-    const float w = float(img.w), h = float(img.h);
-    float u0 = s.position.x / w, u1 = s.end().x / w;
-    const float v0 = s.position.y / h, v1 = s.end().y / h;
-    if (flip_h) std::swap(u0, u1);
-    _textured_quad(img.texture, Rect(top_left, s.size), u0, v0, u1, v1, c);
+    const Rect s = src.value_or(Rect(0, 0, float(img.w), float(img.h)));
+    const Vec2 size = density > 0 ? s.size / density : s.size;
+    const Vec2 top_left = centered ? offset - size * 0.5f : offset;
+    _draw_image(img.texture, img.w, img.h, img.opaque, s, Rect(top_left, size), flip_h, c);
 }
 
-void SdlCanvas::draw_texture_rect(const std::string& path, Rect rect, Color tint) {
+void SdlCanvas::draw_texture_rect(TextureKey key, Rect rect, Color tint) {
     const Color c = tint * _modulate;
     if (_skip(c)) return;
-    const Image& img = _image(path);
+    const Image& img = _image(key);
     if (!img.texture) return;
-    _textured_quad(img.texture, rect, 0, 0, 1, 1, c);
+    _draw_image(img.texture, img.w, img.h, img.opaque, Rect(0, 0, float(img.w), float(img.h)), rect, false,
+                c);
+}
+
+void SdlCanvas::_draw_image(SDL_Texture* tex, int tex_w, int tex_h, bool opaque, Rect src, Rect local,
+                            bool flip_h, Color c) {
+    if (_skip(c)) return;
+    if (_direct && _copy(tex, opaque, src, local, flip_h, c)) return;
+    const float w = float(tex_w), h = float(tex_h);
+    float u0 = src.position.x / w, u1 = src.end().x / w;
+    const float v0 = src.position.y / h, v1 = src.end().y / h;
+    if (flip_h) std::swap(u0, u1);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    _textured_quad(tex, local, u0, v0, u1, v1, c);
+}
+
+bool SdlCanvas::_copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool flip_h, Color c) {
+    const Transform2D& t = _transform;
+    if (t.x.y != 0.0f || t.y.x != 0.0f || !_renderer) return false;
+    // Whole texels of the source; a fractional source goes through triangles.
+    const int sx = int(std::lround(src.position.x)), sy = int(std::lround(src.position.y));
+    const int sw = int(std::lround(src.size.x)), sh = int(std::lround(src.size.y));
+    if (sw <= 0 || sh <= 0 || std::fabs(float(sx) - src.position.x) > 1e-3f ||
+        std::fabs(float(sy) - src.position.y) > 1e-3f || std::fabs(float(sw) - src.size.x) > 1e-3f ||
+        std::fabs(float(sh) - src.size.y) > 1e-3f)
+        return false;
+    // Screen edges of the image; a negative scale mirrors it.
+    float x0 = t.x.x * local.position.x + t.origin.x, x1 = t.x.x * local.end().x + t.origin.x;
+    float y0 = t.y.y * local.position.y + t.origin.y, y1 = t.y.y * local.end().y + t.origin.y;
+    bool flip_v = false;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        flip_h = !flip_h;
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        flip_v = true;
+    }
+    SDL_Rect s{sx, sy, sw, sh};
+    // The software renderer places a rectangle on whole pixels by truncating its corner and size;
+    // doing the same here keeps every image where it was when it went through triangles.
+    SDL_Rect d{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    if (d.w <= 0 || d.h <= 0) return true;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&d, &_visible, &shown)) return true;
+    // Partly outside and enlarged a whole number of times: only the visible texels are scaled,
+    // not the whole image (the renderer would scale all of it into a scratch surface first).
+    auto cut = [](int& p, int& len, int& s0, int& slen, int v0, int v1, bool mirrored) {
+        if ((p >= v0 && p + len <= v1) || len % slen != 0 || len == slen) return;
+        const int k = len / slen;
+        const int first = std::max(0, (v0 - p) / k), last = std::min(slen - 1, (v1 - 1 - p) / k);
+        if (last < first) return;
+        p += first * k;
+        len = (last - first + 1) * k;
+        s0 += mirrored ? slen - 1 - last : first;
+        slen = last - first + 1;
+    };
+    cut(d.x, d.w, s.x, s.w, shown.x, shown.x + shown.w, flip_h);
+    cut(d.y, d.h, s.y, s.h, shown.y, shown.y + shown.h, flip_v);
+
+    const SDL_FRect fd{float(d.x), float(d.y), float(d.w), float(d.h)};
+    const SDL_RendererFlip flip =
+        SDL_RendererFlip((flip_h ? SDL_FLIP_HORIZONTAL : 0) | (flip_v ? SDL_FLIP_VERTICAL : 0));
+    auto blit = [&](Color col, SDL_BlendMode mode) {
+        const SDL_Color sc = to_sdl(col);
+        SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(tex, sc.a);
+        SDL_SetTextureBlendMode(tex, mode);
+        ++_calls.copies;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(_renderer, tex, &s, &fd);
+        else
+            SDL_RenderCopyExF(_renderer, tex, &s, &fd, 0.0, nullptr, flip);
+    };
+    blit(c, opaque && to_byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Components above 1: the normal pass tops out at the texture's colour, so add the rest.
+    Color extra(c.r - 1.0f, c.g - 1.0f, c.b - 1.0f, c.a);
+    for (int pass = 0; pass < MAX_BRIGHT_PASSES && std::max({extra.r, extra.g, extra.b}) > 0.5f / 255.0f;
+         ++pass) {
+        blit(extra, SDL_BLENDMODE_ADD);
+        extra = Color(extra.r - 1.0f, extra.g - 1.0f, extra.b - 1.0f, extra.a);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlCanvas::_textured_quad(SDL_Texture* tex, Rect local, float u0, float v0, float u1, float v1,
@@ -156,6 +293,7 @@ void SdlCanvas::_push(Vec2 p, SDL_Color c, float u, float v) {
 }
 
 void SdlCanvas::_flush(SDL_Texture* tex) {
+    if (!_verts.empty() && _renderer) ++_calls.triangle_batches;
     if (!_verts.empty() && _renderer)
         SDL_RenderGeometry(_renderer, tex, _verts.data(), int(_verts.size()),
                            _indices.empty() ? nullptr : _indices.data(), int(_indices.size()));
@@ -369,13 +507,15 @@ void SdlCanvas::draw_text(std::string_view text, Vec2 pos, const TextStyle& styl
                 const Vec2 tl(pos.x, y);
                 if (l->outline && edge.a > 0) {
                     const float o = float(l->outline_px) * k;
-                    _textured_quad(l->outline,
-                                   Rect(tl - Vec2(o, o), Vec2(float(l->outline_w), float(l->outline_h)) * k),
-                                   0, 0, 1, 1, edge);
+                    _draw_image(l->outline, l->outline_w, l->outline_h, false,
+                                Rect(0, 0, float(l->outline_w), float(l->outline_h)),
+                                Rect(tl - Vec2(o, o), Vec2(float(l->outline_w), float(l->outline_h)) * k),
+                                false, edge);
                 }
                 if (fill.a > 0)
-                    _textured_quad(l->fill, Rect(tl, Vec2(float(l->fill_w), float(l->fill_h)) * k), 0, 0, 1,
-                                   1, fill);
+                    _draw_image(l->fill, l->fill_w, l->fill_h, false,
+                                Rect(0, 0, float(l->fill_w), float(l->fill_h)),
+                                Rect(tl, Vec2(float(l->fill_w), float(l->fill_h)) * k), false, fill);
             }
         }
         y += advance;
@@ -388,6 +528,10 @@ void SdlCanvas::draw_text(std::string_view text, Vec2 pos, const TextStyle& styl
 void SdlCanvas::set_clip(std::optional<Rect> rect) {
     _clip_empty = false;
     if (!_renderer) return;
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(_renderer, &view);
+    view.x = view.y = 0;
+    _visible = view;
     if (!rect) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -409,6 +553,7 @@ void SdlCanvas::set_clip(std::optional<Rect> rect) {
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(_renderer, &r);
+    if (!SDL_IntersectRect(&view, &r, &_visible)) _visible = SDL_Rect{0, 0, 0, 0};
 }
 
 }  // namespace eh

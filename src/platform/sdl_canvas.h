@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -30,11 +29,30 @@ public:
     void begin_frame();
     // Drops every loaded image (they load again on next use; missing ones are reported again).
     void clear_texture_cache();
+    // The pixel format of what a software renderer draws into (found by itself for a window).
+    // Images are kept in it, or its kind with alpha, so copies need no conversion per pixel.
+    void set_target_format(Uint32 format) { _target_format = format; }
+    // Unrotated images are copied as rectangles (the fast path); off, every image goes through
+    // triangles as rotated ones do. For comparing the two.
+    void set_direct_copies(bool on) { _direct = on; }
+    // Draw calls sent to the renderer since the canvas was made: rectangle copies of images, and
+    // triangle batches (rotated images, shapes, lines).
+    struct Calls {
+        size_t copies = 0;
+        size_t triangle_batches = 0;
+    };
+    const Calls& calls() const { return _calls; }
+    // Whether every pixel of the image is opaque (such images are copied without blending).
+    bool is_opaque(TextureKey key) { return _image(key).opaque; }
 
-    void draw_texture(const std::string& path, Vec2 offset, bool centered = true, bool flip_h = false,
-                      Color tint = colors::WHITE, std::optional<Rect> src = std::nullopt) override;
-    void draw_texture_rect(const std::string& path, Rect rect, Color tint = colors::WHITE) override;
-    Vec2 texture_size(const std::string& path) override;
+    using Canvas::draw_texture;
+    using Canvas::draw_texture_rect;
+    using Canvas::texture_size;
+    void draw_texture(TextureKey key, Vec2 offset, bool centered = true, bool flip_h = false,
+                      Color tint = colors::WHITE, std::optional<Rect> src = std::nullopt,
+                      float density = 1.0f) override;
+    void draw_texture_rect(TextureKey key, Rect rect, Color tint = colors::WHITE) override;
+    Vec2 texture_size(TextureKey key) override;
 
     void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f) override;
     void draw_polyline(const std::vector<Vec2>& points, Color color, float width = 1.0f) override;
@@ -57,9 +75,17 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;  // null: missing or unreadable (reported once)
         int w = 0, h = 0;
+        bool opaque = false;
+        bool loaded = false;
     };
 
-    const Image& _image(const std::string& path);
+    const Image& _image(TextureKey key);
+    // An image's `src` pixels onto a local rectangle, colour already modulated: copied as a
+    // rectangle when the transform keeps axes, else as a textured quad.
+    void _draw_image(SDL_Texture* tex, int tex_w, int tex_h, bool opaque, Rect src, Rect local, bool flip_h,
+                     Color c);
+    // The rectangle copy; false when the transform rotates or shears (nothing drawn then).
+    bool _copy(SDL_Texture* tex, bool opaque, Rect src, Rect local, bool flip_h, Color c);
     // A textured quad: local rectangle, texture rectangle in 0..1, colour already modulated.
     void _textured_quad(SDL_Texture* tex, Rect local, float u0, float v0, float u1, float v1, Color c);
     // Stroke of screen-space points with mitred joins; width in screen pixels.
@@ -76,7 +102,12 @@ private:
     TextRenderer _text;
     float _text_scale = 1.0f;
     bool _clip_empty = false;
-    std::unordered_map<std::string, Image> _images;
+    bool _direct = true;
+    Uint32 _target_format = SDL_PIXELFORMAT_UNKNOWN;
+    Calls _calls;
+    // Where copies can land, in output pixels: the clip rectangle or the whole view.
+    SDL_Rect _visible{0, 0, 0, 0};
+    std::vector<Image> _images;  // by TextureKey::index()
     // Scratch buffers reused by every draw call.
     std::vector<SDL_Vertex> _verts;
     std::vector<int> _indices;

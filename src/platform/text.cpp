@@ -272,6 +272,7 @@ const TextLine* TextRenderer::line(std::string_view text, int size, int outline)
 
     if (_lines.size() >= MAX_LINES || _pixels >= MAX_PIXELS) _evict();
 
+    ++_rendered;
     Key key{std::string(text), size, outline};
     Entry e;
     e.last_used = _tick;

@@ -116,6 +116,8 @@ public:
     const TextLine* line(std::string_view text, int size, int outline);
     void clear();
     size_t cached_lines() const { return _lines.size(); }
+    // Lines rasterised since this renderer was made (cache misses): a steady screen adds none.
+    size_t rendered_lines() const { return _rendered; }
     bool contains(std::string_view text, int size, int outline) const {
         return _lines.find(KeyView{text, size, outline}) != _lines.end();
     }
@@ -160,6 +162,7 @@ private:
     std::shared_ptr<FontLibrary> _fonts;
     std::unordered_map<Key, Entry, KeyHash, KeyEq> _lines;
     size_t _pixels = 0;
+    size_t _rendered = 0;
     uint64_t _tick = 0;
 };
 

@@ -634,7 +634,7 @@ public:
     void draw_text(std::string_view t, Vec2 pos, const TextStyle& s) override {
         texts.push_back({std::string(t), pos, s, modulate().a, clip});
     }
-    void draw_texture_rect(const std::string& path, Rect, Color) override { textures.push_back(path); }
+    void draw_texture_rect(TextureKey key, Rect, Color) override { textures.push_back(key.path()); }
     void draw_triangles(const std::vector<Vec2>& v, const std::vector<Color>&) override {
         triangles += int(v.size() / 3);
     }

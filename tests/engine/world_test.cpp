@@ -172,6 +172,102 @@ TEST(Animation, LoopsOneShotsFinishAndPlayDoesNotRestart) {
     EXPECT_EQ(s->current_texture(), "assets/a_5.png");
 }
 
+TEST(TextureKeys, OnePathOneKeyForTheWholeProcess) {
+    const TextureKey a("assets/key_test_a.png"), b("assets/key_test_b.png");
+    EXPECT_TRUE(a.valid());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(TextureKey(std::string("assets/key_test_a.png")), a);
+    EXPECT_EQ(a.path(), "assets/key_test_a.png");
+    EXPECT_EQ(b.path(), "assets/key_test_b.png");
+    // Many more paths later, the first key still names its path.
+    for (int i = 0; i < 2000; ++i) TextureKey(format_frame_path("assets/key_test_%d.png", i));
+    EXPECT_EQ(a.path(), "assets/key_test_a.png");
+    EXPECT_FALSE(TextureKey().valid());
+    EXPECT_FALSE(TextureKey("").valid());
+    EXPECT_EQ(TextureKey().path(), "");
+}
+
+// What sprites ask the canvas to draw: key and density per call.
+class ImageCanvas : public NullCanvas {
+public:
+    struct Call {
+        std::string path;
+        Vec2 offset;
+        bool centered, flip_h;
+        float density;
+    };
+    using NullCanvas::draw_texture;
+    void draw_texture(TextureKey key, Vec2 offset, bool centered, bool flip_h, Color, std::optional<Rect>,
+                      float density) override {
+        calls.push_back({key.path(), offset, centered, flip_h, density});
+    }
+    std::vector<Call> calls;
+};
+
+TEST(Animation, SpritesDrawTheirFrameWithTheirDensity) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node2D>("root"));
+    auto* still = root->make_child<Sprite>("assets/still.png");
+    still->set_centered(false);
+    still->set_texture_density(2);
+    auto* anim = root->make_child<AnimatedSprite>("anim");
+    anim->set_position({0, 1});  // drawn after the still one
+    SpriteFrames frames;
+    frames.add("walk", SpriteFrames::numbered("assets/w_%d.png", 4, 8, true));
+    anim->set_frames(frames);
+    anim->set_texture_density(3);
+    anim->set_flip_h(true);
+    anim->play("walk");
+    root->make_child<Sprite>();                          // no image: nothing drawn
+    root->make_child<Sprite>()->set_texture_density(0);  // a bad density is taken as 1
+    ImageCanvas canvas;
+    world.draw(canvas);
+    ASSERT_EQ(canvas.calls.size(), 2u);
+    EXPECT_EQ(canvas.calls[0].path, "assets/still.png");
+    EXPECT_FALSE(canvas.calls[0].centered);
+    EXPECT_EQ(canvas.calls[0].density, 2.0f);
+    EXPECT_EQ(canvas.calls[1].path, "assets/w_0.png");
+    EXPECT_TRUE(canvas.calls[1].flip_h);
+    EXPECT_EQ(canvas.calls[1].density, 3.0f);
+    EXPECT_EQ(dynamic_cast<Sprite*>(root->children().back().get())->texture_density(), 1.0f);
+}
+
+// The frames an animated sprite resolved follow every way its frames can change.
+TEST(Animation, ResolvedFramesFollowChangesToTheFrames) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node2D>("root"));
+    auto* s = root->make_child<AnimatedSprite>("s");
+    SpriteFrames frames;
+    frames.add("walk", SpriteFrames::numbered("assets/w_%d.png", 4, 8, true));
+    s->set_frames(frames);
+    s->play("walk");
+    EXPECT_EQ(s->current_texture(), "assets/w_0.png");
+    EXPECT_EQ(s->current_key(), TextureKey("assets/w_0.png"));
+
+    // Replacing the current animation in place.
+    s->frames().add("walk", SpriteFrames::numbered("assets/v_%d.png", 2, 8, true));
+    EXPECT_EQ(s->current_texture(), "assets/v_0.png");
+    // A whole new set, by assignment through frames() and by set_frames.
+    SpriteFrames other;
+    other.add("walk", SpriteFrames::numbered("assets/u_%d.png", 2, 8, true));
+    s->frames() = other;
+    EXPECT_EQ(s->current_texture(), "assets/u_0.png");
+    s->set_frames(frames);
+    EXPECT_EQ(s->current_texture(), "assets/w_0.png");
+    // An animation that is not there shows nothing, and shows up once added.
+    s->play("run");
+    EXPECT_FALSE(s->current_key().valid());
+    EXPECT_EQ(s->current_texture(), "");
+    s->frames().add("run", SpriteFrames::numbered("assets/r_%d.png", 3, 8, true));
+    EXPECT_EQ(s->current_texture(), "assets/r_0.png");
+    // Frames left empty (missing files) draw nothing.
+    Animation gap;
+    gap.frames = {"", "assets/g_1.png"};
+    s->frames().add("gap", gap);
+    s->play("gap");
+    EXPECT_FALSE(s->current_key().valid());
+}
+
 TEST(Animation, FramePathsAndMissingFiles) {
     EXPECT_EQ(format_frame_path("assets/%s/walk_%d.png", 3, "enemy_anim"), "assets/enemy_anim/walk_3.png");
     EXPECT_EQ(format_frame_path("assets/camp_%d.png", 2), "assets/camp_2.png");

@@ -52,6 +52,16 @@ protected:
             return x < 4 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
         });
         write_png(dir / "grey.png", 4, 4, [](int, int) { return SDL_Color{128, 128, 128, 255}; });
+        // 6 x 5, every texel its own colour; the second has a see-through corner.
+        write_png(dir / "mosaic.png", 6, 5, mosaic(255));
+        write_png(dir / "mosaic_alpha.png", 6, 5, mosaic(100));
+        // Bigger than the 64 x 64 target, in stripes.
+        write_png(dir / "big.png", 70, 67, [](int x, int y) {
+            return SDL_Color{Uint8(x * 3), Uint8(y * 3), Uint8((x + y) % 2 ? 255 : 0), 255};
+        });
+        // The same stored three times as big, each texel a 3 x 3 block.
+        write_png(dir / "mosaic_alpha_x3.png", 18, 15,
+                  [](int x, int y) { return mosaic(100)(x / 3, y / 3); });
         world.assets().set_root(dir);
         root = static_cast<DrawFn*>(world.set_root(std::make_unique<DrawFn>()));
         off = std::make_unique<OffscreenRenderer>(world.assets(), 64, 64);
@@ -65,6 +75,23 @@ protected:
     void draw(std::function<void(Canvas&)> fn) {
         root->fn = std::move(fn);
         off->render(world, BLACK);
+    }
+    static std::function<SDL_Color(int, int)> mosaic(Uint8 corner_alpha) {
+        return [corner_alpha](int x, int y) {
+            return SDL_Color{Uint8(40 * x + 20), Uint8(50 * y + 10), Uint8(255 - 30 * x - 20 * y),
+                             x < 2 && y < 2 ? corner_alpha : Uint8(255)};
+        };
+    }
+    // Every pixel of the last frame.
+    std::vector<SDL_Color> frame() const {
+        std::vector<SDL_Color> out;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color c = off->pixel(x, y);
+                out.push_back({Uint8(std::lround(c.r * 255)), Uint8(std::lround(c.g * 255)),
+                               Uint8(std::lround(c.b * 255)), 255});
+            }
+        return out;
     }
     void expect_pixel(int x, int y, Color want, float tol = 2.5f / 255.0f) {
         const Color got = off->pixel(x, y);
@@ -140,6 +167,226 @@ TEST_F(CanvasTest, TexturesFollowOffsetFlipSourceAndTransform) {
         draw(tc.draw);
         for (const Probe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
     }
+}
+
+// Unrotated images are copied as rectangles; they must land on exactly the pixels, with exactly
+// the colours, that the same image drawn as triangles gets.
+TEST_F(CanvasTest, RectangleCopiesMatchTriangles) {
+    auto* canvas = off->canvas();
+    const std::string M = "assets/mosaic.png", A = "assets/mosaic_alpha.png", B = "assets/big.png";
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    auto at = [](Vec2 pos, Vec2 scale) { return Transform2D::make(pos, 0, scale); };
+    const Case cases[] = {
+        {"whole pixels",
+         [&](Canvas& c) {
+             c.draw_texture(M, {10, 10}, false);
+         }},
+        {"quarter pixels",
+         [&](Canvas& c) {
+             c.set_transform(at({0.25f, 0.75f}, {1, 1}));
+             c.draw_texture(M, {10, 10}, false);
+         }},
+        {"half pixels",
+         [&](Canvas& c) {
+             c.set_transform(at({0.5f, 0.5f}, {1, 1}));
+             c.draw_texture(M, {10, 10});
+         }},
+        {"scaled two and a bit",
+         [&](Canvas& c) {
+             c.set_transform(at({7.3f, 9.6f}, {2, 2}));
+             c.draw_texture(M, {0, 0});
+         }},
+        {"scaled by 1.6",
+         [&](Canvas& c) {
+             c.set_transform(at({20, 20}, {1.6f, 1.6f}));
+             c.draw_texture(A, {0, 0});
+         }},
+        {"density two at scale two",
+         [&](Canvas& c) {
+             c.set_transform(at({30.4f, 30.2f}, {2, 2}));
+             c.draw_texture(TextureKey(M), {0, 0}, true, false, colors::WHITE, std::nullopt, 2.0f);
+         }},
+        {"flipped",
+         [&](Canvas& c) {
+             c.draw_texture(A, {20.6f, 20.2f}, true, true);
+         }},
+        {"partly off every edge, scaled",
+         [&](Canvas& c) {
+             c.set_transform(at({-5.5f, -3.25f}, {13, 15}));
+             c.draw_texture(M, {0, 0}, false);
+         }},
+        {"partly off, flipped, scaled",
+         [&](Canvas& c) {
+             c.set_transform(at({50.5f, 40}, {5, 5}));
+             c.draw_texture(A, {0, 0}, false, true);
+         }},
+        {"source rectangle, scaled",
+         [&](Canvas& c) {
+             c.set_transform(at({3, 3}, {3, 3}));
+             c.draw_texture(M, {0, 0}, false, false, colors::WHITE, Rect(1, 2, 4, 3));
+         }},
+        {"modulate, half alpha and a flash",
+         [&](Canvas& c) {
+             c.draw_texture(M, {5, 5}, false, false, {0.5f, 1, 0.8f, 1});
+             c.draw_texture(M, {20, 5}, false, false, {1, 1, 1, 0.5f});
+             c.draw_texture(A, {35, 5}, false, false, {1.7f, 1.2f, 2.5f, 1});
+             c.set_modulate({1, 0.5f, 0.5f, 0.7f});
+             c.draw_texture(A, {5, 30}, false);
+         }},
+        {"clipped, scaled",
+         [&](Canvas& c) {
+             c.set_clip(Rect(11, 13, 20, 17));
+             c.set_transform(at({4.5f, 6}, {6, 6}));
+             c.draw_texture(A, {0, 0}, false, true);
+         }},
+        {"stretched rect", [&](Canvas& c) { c.draw_texture_rect(A, Rect(3.5f, 2.25f, 50, 31)); }},
+        {"larger than the target, unscaled",
+         [&](Canvas& c) {
+             c.set_transform(at({-2.5f, -1.25f}, {1, 1}));
+             c.draw_texture(B, {0, 0}, false);
+         }},
+        {"larger than the target, stretched",
+         [&](Canvas& c) { c.draw_texture_rect(M, Rect(-30.5f, -20, 130, 110)); }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        canvas->set_direct_copies(false);
+        draw(tc.draw);
+        const std::vector<SDL_Color> want = frame();
+        canvas->set_direct_copies(true);
+        draw(tc.draw);
+        const std::vector<SDL_Color> got = frame();
+        int wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            const SDL_Color a = want[i], b = got[i];
+            if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) {
+                if (++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": triangles " << int(a.r) << ","
+                                  << int(a.g) << "," << int(a.b) << ", copy " << int(b.r) << "," << int(b.g)
+                                  << "," << int(b.b);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A negative scale mirrors the plain copy in the same place, also scaled and partly off the
+// target. (Triangles, which such draws used to take, land a texel off here.)
+TEST_F(CanvasTest, NegativeScalesCopyMirrorImages) {
+    const std::string M = "assets/mosaic.png", A = "assets/mosaic_alpha.png";
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&, bool)> draw;  // the second argument mirrors
+        SDL_Rect area;                            // where the image lands
+        bool horizontal;
+    };
+    auto at = [](Vec2 pos, Vec2 scale) { return Transform2D::make(pos, 0, scale); };
+    const Case cases[] = {
+        {"negative x scale",
+         [&](Canvas& c, bool m) {
+             c.set_transform(at({m ? 40.0f : 22.0f, 12}, {m ? -3.0f : 3.0f, 2}));
+             c.draw_texture(A, {0, 0}, false);
+         },
+         {22, 12, 18, 10},
+         true},
+        {"negative y scale",
+         [&](Canvas& c, bool m) {
+             c.set_transform(at({40, m ? 40.0f : 35.0f}, {1, m ? -1.0f : 1.0f}));
+             c.draw_texture(M, {0, 0}, false);
+         },
+         {40, 35, 6, 5},
+         false},
+        {"negative x scale, partly off",
+         [&](Canvas& c, bool m) {
+             c.set_transform(at({m ? 80.0f : 50.0f, 40}, {m ? -5.0f : 5.0f, 5}));
+             c.draw_texture(A, {0, 0}, false);
+         },
+         {50, 40, 30, 25},
+         true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        draw([&](Canvas& c) { tc.draw(c, false); });
+        const std::vector<SDL_Color> plain = frame();
+        draw([&](Canvas& c) { tc.draw(c, true); });
+        const std::vector<SDL_Color> mirrored = frame();
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool inside = x >= tc.area.x && x < tc.area.x + tc.area.w && y >= tc.area.y &&
+                                    y < tc.area.y + tc.area.h;
+                int mx = x, my = y;
+                if (inside && tc.horizontal) mx = 2 * tc.area.x + tc.area.w - 1 - x;
+                if (inside && !tc.horizontal) my = 2 * tc.area.y + tc.area.h - 1 - y;
+                if (mx >= 64 || my >= 64) continue;  // its mirror pixel is off the target
+                const SDL_Color a = plain[size_t(my * 64 + mx)], b = mirrored[size_t(y * 64 + x)];
+                // Mirroring goes through another blend, which may round a unit apart.
+                if ((std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) &&
+                    ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(a.r) << "," << int(a.g) << ","
+                                  << int(a.b) << " mirrored " << int(b.r) << "," << int(b.g) << ","
+                                  << int(b.b);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Art stored enlarged and drawn at the matching density covers the same pixels, in the same
+// colours, as the small art scaled up when drawn: wherever it stands, mirrored or tinted.
+TEST_F(CanvasTest, EnlargedArtAtItsDensityLooksLikeScaledSmallArt) {
+    const TextureKey small("assets/mosaic_alpha.png"), big("assets/mosaic_alpha_x3.png");
+    struct Case {
+        const char* name;
+        Vec2 at;
+        bool flip;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"whole pixels", {20, 20}, false, colors::WHITE},
+        {"between pixels", {20.3f, 31.7f}, false, colors::WHITE},
+        {"flipped", {33.5f, 20.25f}, true, colors::WHITE},
+        {"partly off", {60.2f, 2}, false, colors::WHITE},
+        {"tinted and flashing", {30, 30}, true, {1.6f, 0.7f, 1, 0.8f}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto shown = [&](TextureKey key, float density) {
+            draw([&](Canvas& c) {
+                c.set_transform(Transform2D::make(tc.at, 0, {3, 3}));
+                c.draw_texture(key, {0, 0}, true, tc.flip, tc.tint, std::nullopt, density);
+            });
+            return frame();
+        };
+        const std::vector<SDL_Color> want = shown(small, 1), got = shown(big, 3);
+        int wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            if ((std::abs(want[i].r - got[i].r) > 1 || std::abs(want[i].g - got[i].g) > 1 ||
+                 std::abs(want[i].b - got[i].b) > 1) &&
+                ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// An image with no see-through pixel is copied without blending: what it covers looks the same
+// either way, and anything under it is gone; a translucent tint still blends it.
+TEST_F(CanvasTest, OpaqueImagesCoverWhatIsUnder) {
+    auto* canvas = off->canvas();
+    EXPECT_TRUE(canvas->is_opaque(TextureKey("assets/grey.png")));
+    EXPECT_TRUE(canvas->is_opaque(TextureKey("assets/mosaic.png")));
+    EXPECT_FALSE(canvas->is_opaque(TextureKey("assets/mosaic_alpha.png")));
+    const float g = 128.0f / 255.0f;
+    draw([&](Canvas& c) {
+        c.draw_rect(Rect(0, 0, 64, 64), RED);
+        c.draw_texture("assets/grey.png", {10, 10});
+        c.draw_texture("assets/grey.png", {30, 10}, true, false, {1, 1, 1, 0.5f});
+    });
+    expect_pixel(10, 10, {g, g, g});
+    expect_pixel(30, 10, {0.5f + g * 0.5f, g * 0.5f, g * 0.5f});
+    expect_pixel(20, 10, RED);
 }
 
 TEST_F(CanvasTest, TintsDarkenAndOverBrightTintsBrighten) {

@@ -580,13 +580,15 @@ Image render_frame(const Look& look, const Pose& pose) {
     return out;
 }
 
+// `enlarge`: the whole factor the game shows the figure at. Its frames are stored that much
+// bigger (each pixel a block), so the game copies them unscaled and they look the same.
 void add_animations(AssetSet& set, const std::string& folder, const Look& look,
-                    const std::vector<AnimSpec>& anims) {
+                    const std::vector<AnimSpec>& anims, int enlarge) {
     for (const AnimSpec& a : anims)
         for (int f = 0; f < a.frames; ++f) {
             char name[96];
             std::snprintf(name, sizeof name, "%s/%s_%d.png", folder.c_str(), a.name, f);
-            set.add(name, render_frame(look, pose_for(a.anim, f, a.frames, look)));
+            set.add(name, render_frame(look, pose_for(a.anim, f, a.frames, look)).scaled(enlarge));
         }
 }
 
@@ -707,13 +709,15 @@ Look boss_look() {
 }  // namespace
 
 void add_characters(AssetSet& set) {
+    // Shown at 2x; the boss at 3x (1.5 on a body of 2). The elite is shown at 3.2x, no whole
+    // factor, so it stays small and is scaled when drawn (there are few of them).
     add_animations(set, "player_anim", player_look(),
-                   {{Anim::IDLE, "idle", 4}, {Anim::WALK, "walk", 6}, {Anim::ATTACK, "attack", 6}});
-    add_animations(set, "npc_merchant", merchant_look(), {{Anim::IDLE, "idle", 3}});
-    add_animations(set, "enemy_anim", soldier_look(), ENEMY_ANIMS);
-    add_animations(set, "ranged_anim", caster_look(), ENEMY_ANIMS);
-    add_animations(set, "rare_anim", elite_look(), ENEMY_ANIMS);
-    add_animations(set, "boss_anim", boss_look(), ENEMY_ANIMS);
+                   {{Anim::IDLE, "idle", 4}, {Anim::WALK, "walk", 6}, {Anim::ATTACK, "attack", 6}}, 2);
+    add_animations(set, "npc_merchant", merchant_look(), {{Anim::IDLE, "idle", 3}}, 2);
+    add_animations(set, "enemy_anim", soldier_look(), ENEMY_ANIMS, 2);
+    add_animations(set, "ranged_anim", caster_look(), ENEMY_ANIMS, 2);
+    add_animations(set, "rare_anim", elite_look(), ENEMY_ANIMS, 1);
+    add_animations(set, "boss_anim", boss_look(), ENEMY_ANIMS, 3);
 }
 
 }  // namespace assetgen

@@ -11,11 +11,20 @@ Node::~Node() {
     while (!_children.empty()) _children.pop_back();
 }
 
+namespace {
+// New parents make every global transform below stale.
+void forget_global_transforms(Node* n) {
+    if (Node2D* n2 = n->as_node2d()) n2->_forget_global_transform();
+    for (auto& c : n->children()) forget_global_transforms(c.get());
+}
+}  // namespace
+
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     Node* raw = child.get();
     if (raw->_parent) raw->_parent->remove_child(raw).release();
     raw->_parent = this;
+    forget_global_transforms(raw);
     _children.push_back(std::move(child));
     if (_world) {
         raw->_enter_world(_world);
@@ -40,6 +49,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     _children.erase(it);
     if (owned->_world) owned->_leave_world();
     owned->_parent = nullptr;
+    forget_global_transforms(owned.get());
     return owned;
 }
 
@@ -152,10 +162,13 @@ void Node2D::set_scale(Vec2 s) {
 }
 
 Transform2D Node2D::global_transform() const {
+    if (_global_valid) return _global;
     Transform2D t = transform();
     for (Node* p = parent(); p; p = p->parent()) {
         if (auto* p2 = p->as_node2d()) t = p2->transform() * t;
     }
+    _global = t;
+    _global_valid = true;
     return t;
 }
 
@@ -209,6 +222,8 @@ void notify_descendants(Node* n) {
 }  // namespace
 
 void Node2D::_notify_transform() {
+    // All of the subtree is stale before any hook runs, whatever it reads.
+    forget_global_transforms(this);
     _transform_changed();
     notify_descendants(this);
 }

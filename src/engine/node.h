@@ -172,6 +172,7 @@ public:
     Vec2 scale() const { return _scale; }
     void set_scale(Vec2 s);
     Transform2D transform() const;
+    // Kept between changes: a body asks for its place many times a frame and moves once.
     Transform2D global_transform() const;
     Vec2 global_position() const { return global_transform().origin; }
     void set_global_position(Vec2 p);
@@ -197,8 +198,13 @@ public:
     // Draws in local coordinates; the world sets the canvas transform and modulate first.
     virtual void _draw(Canvas& canvas) { (void)canvas; }
 
+    // Engine use: the global transform is to be walked again (new parents).
+    void _forget_global_transform() { _global_valid = false; }
     // Engine use: an ancestor moved.
-    void _parent_transform_changed() { _transform_changed(); }
+    void _parent_transform_changed() {
+        _global_valid = false;
+        _transform_changed();
+    }
 
 protected:
     // Called when this node's or an ancestor's transform changes.
@@ -215,6 +221,10 @@ private:
     Color _self_modulate = colors::WHITE;
     int _z_index = 0;
     bool _z_relative = true;
+    // The walk up the parents as of the last change to it; recomputed by the same walk, so that
+    // the value is the same to the bit as without the cache.
+    mutable Transform2D _global;
+    mutable bool _global_valid = false;
 };
 
 inline Node2D* Node::as_node2d() {

@@ -571,7 +571,8 @@ MoveResult PhysicsSpace::move_and_slide(BodyId id, Vec2 motion) {
         }
     }
     b.position += motion;
-    _update_grid(slot);
+    // A body standing still (most of a crowd that has arrived) is already filed where it is.
+    if (!motion.is_zero()) _update_grid(slot);
     result.position = b.position;
     return result;
 }

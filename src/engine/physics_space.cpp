@@ -361,29 +361,39 @@ PhysicsSpace::GridEntry PhysicsSpace::_entry_for(const Body& b, uint32_t layer) 
 
 void PhysicsSpace::_grid_insert(LayerGrids& grids, uint32_t slot, const GridEntry& e) {
     if (!e.in_big && !e.in_cells) return;
-    grids.used |= e.layers;
-    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
-        Grid& g = grids.by_layer[std::countr_zero(bits)];
+    auto file = [&](Grid& g) {
         if (e.in_big) g.big.insert(std::lower_bound(g.big.begin(), g.big.end(), slot), slot);
-        if (!e.in_cells) continue;
+        if (!e.in_cells) return;
         for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
             for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.add(cell_key(x, y), slot);
         }
+    };
+    grids.used |= e.layers;
+    ++grids.filed_all;
+    file(grids.all);
+    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
+        ++grids.filed[std::countr_zero(bits)];
+        file(grids.by_layer[std::countr_zero(bits)]);
     }
 }
 
 void PhysicsSpace::_grid_erase(LayerGrids& grids, uint32_t slot, const GridEntry& e) {
     if (!e.in_big && !e.in_cells) return;
-    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
-        Grid& g = grids.by_layer[std::countr_zero(bits)];
+    auto unfile = [&](Grid& g) {
         if (e.in_big) {
             auto it = std::lower_bound(g.big.begin(), g.big.end(), slot);
             if (it != g.big.end() && *it == slot) g.big.erase(it);
         }
-        if (!e.in_cells) continue;
+        if (!e.in_cells) return;
         for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
             for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.remove(cell_key(x, y), slot);
         }
+    };
+    --grids.filed_all;
+    unfile(grids.all);
+    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
+        --grids.filed[std::countr_zero(bits)];
+        unfile(grids.by_layer[std::countr_zero(bits)]);
     }
 }
 
@@ -410,16 +420,25 @@ void PhysicsSpace::_gather(const LayerGrids& grids, uint32_t mask, const Box& bo
                            std::vector<uint32_t>& out) const {
     uint32_t layers = mask & grids.used;
     if (layers == 0 || !finite(box.lo) || !finite(box.hi)) return;
+    // The layers' own grids when they hold few of the family, or just one layer is wanted; else the
+    // grid of all, skipping the bodies off the mask.
+    uint64_t wanted = 0;
+    for (uint32_t bits = layers; bits; bits &= bits - 1) wanted += grids.filed[std::countr_zero(bits)];
+    const bool by_layer = std::has_single_bit(layers) || wanted * 2 <= grids.filed_all;
     // One stamp for all the layers: a body filed under several of them is taken once.
     uint32_t stamp = _next_stamp();
     auto take = [&](uint32_t s) {
         const Hot& h = _hot[s];
-        if (h.stamp == stamp) return;
+        if (h.stamp == stamp || (h.layer & mask) == 0) return;
         h.stamp = stamp;
         out.push_back(s);
     };
-    for (uint32_t bits = layers; bits; bits &= bits - 1)
-        for (uint32_t s : grids.by_layer[std::countr_zero(bits)].big) take(s);
+    if (by_layer) {
+        for (uint32_t bits = layers; bits; bits &= bits - 1)
+            for (uint32_t s : grids.by_layer[std::countr_zero(bits)].big) take(s);
+    } else {
+        for (uint32_t s : grids.all.big) take(s);
+    }
     CellRange r = _range_for(box);
     int64_t n = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.y1} - r.y0 + 1);
     if (n > MAX_CELLS_PER_QUERY) {
@@ -432,12 +451,16 @@ void PhysicsSpace::_gather(const LayerGrids& grids, uint32_t mask, const Box& bo
         }
         return;
     }
-    for (uint32_t bits = layers; bits; bits &= bits - 1) {
-        const CellTable& cells = grids.by_layer[std::countr_zero(bits)].cells;
+    auto walk = [&](const CellTable& cells) {
         for (int32_t y = r.y0; y <= r.y1; ++y) {
             for (int32_t x = r.x0; x <= r.x1; ++x) cells.for_each(cell_key(x, y), take);
         }
+    };
+    if (!by_layer) {
+        walk(grids.all.cells);
+        return;
     }
+    for (uint32_t bits = layers; bits; bits &= bits - 1) walk(grids.by_layer[std::countr_zero(bits)].cells);
 }
 
 bool PhysicsSpace::_penetration(const Geo& a, Vec2 pa, const Geo& b, Vec2 pb, Vec2 fallback, Contact& out) {

@@ -203,11 +203,15 @@ private:
         std::vector<uint32_t> big;  // sorted slots
     };
     // Solid bodies (Static, Moving) and areas live in separate families so that moves never wade through
-    // areas, and each family keeps one grid per layer bit so that a look around only meets bodies its mask
-    // can see: a walker in a crowd of its own kind that only its walls block meets no one. A body with
-    // several layer bits is filed in each of their grids.
+    // areas. Each family keeps one grid per layer bit, so that a look around can meet only bodies its mask
+    // sees (a walker in a crowd of its own kind that only walls block meets no one), and one grid of all,
+    // for a mask that sees most of the family anyway: one probe per cell instead of one per layer. A body
+    // with several layer bits is filed in each of their grids.
     struct LayerGrids {
         std::array<Grid, 32> by_layer;
+        Grid all;
+        std::array<uint32_t, 32> filed{};  // bodies per layer grid
+        uint32_t filed_all = 0;
         uint32_t used = 0;  // bits whose grid has ever held a body
     };
     struct Contact {

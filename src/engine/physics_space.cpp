@@ -367,6 +367,13 @@ void PhysicsSpace::_grid_insert(LayerGrids& grids, uint32_t slot, const GridEntr
         for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
             for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.add(cell_key(x, y), slot);
         }
+        CellRange& w = g.bounds;
+        if (w.x0 > w.x1) {
+            w = e.cells;
+        } else {
+            w = {std::min(w.x0, e.cells.x0), std::min(w.y0, e.cells.y0), std::max(w.x1, e.cells.x1),
+                 std::max(w.y1, e.cells.y1)};
+        }
     };
     grids.used |= e.layers;
     ++grids.filed_all;
@@ -451,16 +458,19 @@ void PhysicsSpace::_gather(const LayerGrids& grids, uint32_t mask, const Box& bo
         }
         return;
     }
-    auto walk = [&](const CellTable& cells) {
-        for (int32_t y = r.y0; y <= r.y1; ++y) {
-            for (int32_t x = r.x0; x <= r.x1; ++x) cells.for_each(cell_key(x, y), take);
+    auto walk = [&](const Grid& g) {
+        const CellRange& w = g.bounds;
+        int32_t x0 = std::max(r.x0, w.x0), x1 = std::min(r.x1, w.x1);
+        int32_t y0 = std::max(r.y0, w.y0), y1 = std::min(r.y1, w.y1);
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x <= x1; ++x) g.cells.for_each(cell_key(x, y), take);
         }
     };
     if (!by_layer) {
-        walk(grids.all.cells);
+        walk(grids.all);
         return;
     }
-    for (uint32_t bits = layers; bits; bits &= bits - 1) walk(grids.by_layer[std::countr_zero(bits)].cells);
+    for (uint32_t bits = layers; bits; bits &= bits - 1) walk(grids.by_layer[std::countr_zero(bits)]);
 }
 
 bool PhysicsSpace::_penetration(const Geo& a, Vec2 pa, const Geo& b, Vec2 pb, Vec2 fallback, Contact& out) {

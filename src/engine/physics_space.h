@@ -201,6 +201,9 @@ private:
     struct Grid {
         CellTable cells;
         std::vector<uint32_t> big;  // sorted slots
+        // Every cell ever filled lies within; a look elsewhere skips the grid (the camp's layer holds one
+        // body, which most of a crowd never comes near).
+        CellRange bounds;
     };
     // Solid bodies (Static, Moving) and areas live in separate families so that moves never wade through
     // areas. Each family keeps one grid per layer bit, so that a look around can meet only bodies its mask

@@ -195,7 +195,9 @@ void World::_rebuild_order() {
     _order.clear();
     _touch_listeners.clear();
     if (_root) {
-        std::vector<Node*> stack{_root.get()};
+        // Kept between rebuilds: nodes come and go every frame in a fight.
+        std::vector<Node*>& stack = _order_stack;
+        stack.assign(1, _root.get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();

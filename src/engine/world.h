@@ -176,6 +176,7 @@ private:
     std::map<std::string, Group, std::less<>> _groups;
     std::vector<Node*> _order;            // pre-order snapshot for updates
     std::vector<Node*> _touch_listeners;  // those of _order that want touch input
+    std::vector<Node*> _order_stack;
     std::vector<Node*> _pass_buffer;
     int _pass_depth = 0;
     bool _order_dirty = true;

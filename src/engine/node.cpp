@@ -11,11 +11,20 @@ Node::~Node() {
     while (!_children.empty()) _children.pop_back();
 }
 
+namespace {
+// New parents make every global transform below stale.
+void forget_global_transforms(Node* n) {
+    if (Node2D* n2 = n->as_node2d()) n2->_forget_global_transform();
+    for (auto& c : n->children()) forget_global_transforms(c.get());
+}
+}  // namespace
+
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     Node* raw = child.get();
     if (raw->_parent) raw->_parent->remove_child(raw).release();
     raw->_parent = this;
+    forget_global_transforms(raw);
     _children.push_back(std::move(child));
     if (_world) {
         raw->_enter_world(_world);
@@ -40,6 +49,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     _children.erase(it);
     if (owned->_world) owned->_leave_world();
     owned->_parent = nullptr;
+    forget_global_transforms(owned.get());
     return owned;
 }
 
@@ -152,17 +162,20 @@ void Node2D::set_scale(Vec2 s) {
 }
 
 Transform2D Node2D::global_transform() const {
+    if (_global_valid) return _global;
     Transform2D t = transform();
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* p2 = dynamic_cast<Node2D*>(p)) t = p2->transform() * t;
+        if (auto* p2 = p->as_node2d()) t = p2->transform() * t;
     }
+    _global = t;
+    _global_valid = true;
     return t;
 }
 
 void Node2D::set_global_position(Vec2 p) {
     Transform2D parent_t;
     for (Node* q = parent(); q; q = q->parent()) {
-        if (auto* q2 = dynamic_cast<Node2D*>(q)) {
+        if (auto* q2 = q->as_node2d()) {
             parent_t = q2->global_transform();
             break;
         }
@@ -172,7 +185,7 @@ void Node2D::set_global_position(Vec2 p) {
 
 bool Node2D::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* n2 = dynamic_cast<const Node2D*>(n); n2 && !n2->_visible) return false;
+        if (auto* n2 = n->as_node2d(); n2 && !n2->_visible) return false;
     }
     return true;
 }
@@ -180,7 +193,7 @@ bool Node2D::is_visible_in_tree() const {
 Color Node2D::global_modulate() const {
     Color c = _modulate;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* p2 = dynamic_cast<Node2D*>(p)) c = c * p2->_modulate;
+        if (auto* p2 = p->as_node2d()) c = c * p2->_modulate;
     }
     return c;
 }
@@ -189,7 +202,7 @@ int Node2D::effective_z() const {
     int z = _z_index;
     if (!_z_relative) return z;
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* p2 = dynamic_cast<Node2D*>(p)) {
+        if (auto* p2 = p->as_node2d()) {
             z += p2->_z_index;
             if (!p2->_z_relative) break;
         }
@@ -202,13 +215,15 @@ namespace {
 // move of every body).
 void notify_descendants(Node* n) {
     for (auto& c : n->children()) {
-        if (auto* c2 = dynamic_cast<Node2D*>(c.get())) c2->_parent_transform_changed();
+        if (auto* c2 = c->as_node2d()) c2->_parent_transform_changed();
         notify_descendants(c.get());
     }
 }
 }  // namespace
 
 void Node2D::_notify_transform() {
+    // All of the subtree is stale before any hook runs, whatever it reads.
+    forget_global_transforms(this);
     _transform_changed();
     notify_descendants(this);
 }

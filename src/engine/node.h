@@ -1,6 +1,7 @@
 #pragma once
 // The node tree: ownership, groups, start order, pausing and end-of-frame removal.
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ namespace eh {
 
 class World;
 class Canvas;
+class Node;
+class Node2D;
 
 // A weak handle to a node: the world resolves it while the node is inside it, and never again
 // once it has left (a new node in the same slot gets a new generation).
@@ -22,6 +25,19 @@ struct NodeId {
     uint32_t generation = 0;  // 0: no node
     explicit operator bool() const { return generation != 0; }
     bool operator==(const NodeId&) const = default;
+};
+
+// A group known by handle: reading it costs no lookup by name, for code that asks every frame.
+// Valid for the world's whole life, through restarts; an empty handle reads as an empty group.
+class GroupHandle {
+public:
+    GroupHandle() = default;
+    explicit operator bool() const { return _members != nullptr; }
+
+private:
+    friend class World;
+    explicit GroupHandle(const std::vector<Node*>* members) : _members(members) {}
+    const std::vector<Node*>* _members = nullptr;
 };
 
 // How a node behaves while the world is paused.
@@ -69,6 +85,14 @@ public:
     }
     bool is_ancestor_of(const Node* other) const;
 
+    // The node as the engine kinds it may be, or null: a flag test, for the walks over parents and
+    // the checks every body makes every frame, where a dynamic_cast would cost a search of the type's
+    // bases (by name, for classes with several).
+    Node2D* as_node2d();
+    const Node2D* as_node2d() const;
+    bool is_node2d() const { return _is_node2d; }
+    bool is_collision_object() const { return _is_collision_object; }
+
     World* world() const { return _world; }
     bool is_inside_world() const { return _world != nullptr; }
     // The handle the world resolves; empty outside a world. A node that leaves and enters again
@@ -114,6 +138,8 @@ protected:
 
 private:
     friend class World;
+    friend class Node2D;
+    friend class CollisionObject;
     void _enter_world(World* w);
     void _leave_world();
     void _propagate_ready();
@@ -128,12 +154,16 @@ private:
     bool _ready_done = false;
     bool _queued_free = false;
     bool _wants_touch_input = false;
+    // Set once by the constructors of those kinds.
+    bool _is_node2d = false;
+    bool _is_collision_object = false;
 };
 
 // A node with a place in the 2D world: transform, visibility, tint and draw order.
 class Node2D : public Node {
 public:
-    using Node::Node;
+    Node2D() { _is_node2d = true; }
+    explicit Node2D(std::string name) : Node(std::move(name)) { _is_node2d = true; }
 
     Vec2 position() const { return _position; }
     void set_position(Vec2 p);
@@ -141,7 +171,8 @@ public:
     void set_rotation(float radians);
     Vec2 scale() const { return _scale; }
     void set_scale(Vec2 s);
-    Transform2D transform() const { return Transform2D::make(_position, _rotation, _scale); }
+    Transform2D transform() const;
+    // Kept between changes: a body asks for its place many times a frame and moves once.
     Transform2D global_transform() const;
     Vec2 global_position() const { return global_transform().origin; }
     void set_global_position(Vec2 p);
@@ -167,8 +198,13 @@ public:
     // Draws in local coordinates; the world sets the canvas transform and modulate first.
     virtual void _draw(Canvas& canvas) { (void)canvas; }
 
+    // Engine use: the global transform is to be walked again (new parents).
+    void _forget_global_transform() { _global_valid = false; }
     // Engine use: an ancestor moved.
-    void _parent_transform_changed() { _transform_changed(); }
+    void _parent_transform_changed() {
+        _global_valid = false;
+        _transform_changed();
+    }
 
 protected:
     // Called when this node's or an ancestor's transform changes.
@@ -185,6 +221,31 @@ private:
     Color _self_modulate = colors::WHITE;
     int _z_index = 0;
     bool _z_relative = true;
+    // The walk up the parents as of the last change to it; recomputed by the same walk, so that
+    // the value is the same to the bit as without the cache.
+    mutable Transform2D _global;
+    mutable bool _global_valid = false;
 };
+
+inline Node2D* Node::as_node2d() {
+    return _is_node2d ? static_cast<Node2D*>(this) : nullptr;
+}
+
+inline const Node2D* Node::as_node2d() const {
+    return _is_node2d ? static_cast<const Node2D*>(this) : nullptr;
+}
+
+inline Transform2D Node2D::transform() const {
+    // Most nodes never turn: their basis needs no sine and cosine. The signed zeros are those the
+    // general formula gives at +0, so both paths yield the same bits.
+    if (_rotation == 0.0f && !std::signbit(_rotation)) {
+        Transform2D t;
+        t.x = Vec2{_scale.x, 0.0f * _scale.x};
+        t.y = Vec2{-0.0f * _scale.y, _scale.y};
+        t.origin = _position;
+        return t;
+    }
+    return Transform2D::make(_position, _rotation, _scale);
+}
 
 }  // namespace eh

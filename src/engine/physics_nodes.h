@@ -11,8 +11,18 @@ namespace eh {
 
 class CollisionObject : public Node2D {
 public:
-    explicit CollisionObject(BodyKind kind, std::string name = {}) : Node2D(std::move(name)), _kind(kind) {}
+    explicit CollisionObject(BodyKind kind, std::string name = {}) : Node2D(std::move(name)), _kind(kind) {
+        _is_collision_object = true;
+    }
     ~CollisionObject() override;
+
+    // The node as a body, or null; a flag test (see Node::as_node2d).
+    static CollisionObject* from(Node* n) {
+        return n && n->is_collision_object() ? static_cast<CollisionObject*>(n) : nullptr;
+    }
+    static const CollisionObject* from(const Node* n) {
+        return n && n->is_collision_object() ? static_cast<const CollisionObject*>(n) : nullptr;
+    }
 
     BodyKind kind() const { return _kind; }
     BodyId body_id() const { return _id; }
@@ -37,7 +47,10 @@ protected:
     PhysicsSpace* _space() const;
 
 private:
+    friend class Area;
     BodyKind _kind;
+    // Set by Area's constructor: a body of the Area kind need not be an Area.
+    bool _is_area = false;
     BodyId _id = 0;
     uint32_t _layer = 1;
     uint32_t _mask = 1;
@@ -64,7 +77,11 @@ private:
 // Reports the bodies overlapping it, checked every physics step.
 class Area : public CollisionObject {
 public:
-    explicit Area(std::string name = {}) : CollisionObject(BodyKind::Area, std::move(name)) {}
+    explicit Area(std::string name = {}) : CollisionObject(BodyKind::Area, std::move(name)) {
+        _is_area = true;
+    }
+    // The body as an area, or null; a flag test.
+    static Area* from(CollisionObject* o) { return o && o->_is_area ? static_cast<Area*>(o) : nullptr; }
     std::vector<CollisionObject*> overlapping_bodies() const;
     std::function<void(CollisionObject*)> on_body_entered;
 

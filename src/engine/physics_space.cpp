@@ -1,6 +1,7 @@
 #include "engine/physics_space.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -66,22 +67,6 @@ bool circle_out_of_rect(Vec2 c, float r, Vec2 rc, Vec2 h, float& depth, Vec2& no
 }  // namespace
 
 const std::vector<BodyId> PhysicsSpace::EMPTY_IDS;
-
-size_t PhysicsSpace::CellTable::_hash(uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return static_cast<size_t>(key);
-}
-
-const PhysicsSpace::CellTable::Cell* PhysicsSpace::CellTable::_find(uint64_t key) const {
-    if (_cells.empty()) return nullptr;
-    size_t m = _cells.size() - 1;
-    for (size_t i = _hash(key) & m;; i = (i + 1) & m) {
-        if (_cells[i].key == key) return &_cells[i];
-        if (_cells[i].key == FREE_KEY) return nullptr;
-    }
-}
 
 void PhysicsSpace::CellTable::add(uint64_t key, uint32_t slot) {
     if ((_used + 1) * 10 > _cells.size() * 7) _grow();
@@ -185,7 +170,7 @@ void PhysicsSpace::remove_body(BodyId id) {
     Body* b = _get(id);
     if (!b) return;
     uint32_t slot = (id >> GEN_BITS) - 1;
-    _grid_erase(_grid_for(*b), slot, b->grid);
+    _grid_erase(_grids_for(*b), slot, b->grid);
     if (b->kind == BodyKind::Area) {
         _areas.erase(std::lower_bound(_areas.begin(), _areas.end(), slot));
     } else {
@@ -223,7 +208,11 @@ BodyKind PhysicsSpace::kind(BodyId id) const {
 }
 
 void PhysicsSpace::set_layer(BodyId id, uint32_t layer) {
-    if (_get(id)) _hot[(id >> GEN_BITS) - 1].layer = layer;
+    if (!_get(id)) return;
+    uint32_t slot = (id >> GEN_BITS) - 1;
+    _hot[slot].layer = layer;
+    // Filed under its layers: a new layer moves it to other grids.
+    _update_grid(slot);
 }
 
 void PhysicsSpace::set_mask(BodyId id, uint32_t mask) {
@@ -349,9 +338,11 @@ PhysicsSpace::CellRange PhysicsSpace::_range_for(const Box& box) const {
     return {cell(box.lo.x), cell(box.lo.y), cell(box.hi.x), cell(box.hi.y)};
 }
 
-PhysicsSpace::GridEntry PhysicsSpace::_entry_for(const Body& b) const {
+PhysicsSpace::GridEntry PhysicsSpace::_entry_for(const Body& b, uint32_t layer) const {
     GridEntry e;
-    if (!b.has_box) return e;
+    // Without a layer no mask ever meets it, so no grid needs it.
+    if (!b.has_box || layer == 0) return e;
+    e.layers = layer;
     Box box{b.position + b.local_box.lo, b.position + b.local_box.hi};
     if (!finite(box.lo) || !finite(box.hi)) {
         e.in_big = true;
@@ -368,34 +359,59 @@ PhysicsSpace::GridEntry PhysicsSpace::_entry_for(const Body& b) const {
     return e;
 }
 
-void PhysicsSpace::_grid_insert(Grid& g, uint32_t slot, const GridEntry& e) {
-    if (e.in_big) g.big.insert(std::lower_bound(g.big.begin(), g.big.end(), slot), slot);
-    if (!e.in_cells) return;
-    for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
-        for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.add(cell_key(x, y), slot);
+void PhysicsSpace::_grid_insert(LayerGrids& grids, uint32_t slot, const GridEntry& e) {
+    if (!e.in_big && !e.in_cells) return;
+    auto file = [&](Grid& g) {
+        if (e.in_big) g.big.insert(std::lower_bound(g.big.begin(), g.big.end(), slot), slot);
+        if (!e.in_cells) return;
+        for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
+            for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.add(cell_key(x, y), slot);
+        }
+        CellRange& w = g.bounds;
+        if (w.x0 > w.x1) {
+            w = e.cells;
+        } else {
+            w = {std::min(w.x0, e.cells.x0), std::min(w.y0, e.cells.y0), std::max(w.x1, e.cells.x1),
+                 std::max(w.y1, e.cells.y1)};
+        }
+    };
+    grids.used |= e.layers;
+    ++grids.filed_all;
+    file(grids.all);
+    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
+        ++grids.filed[std::countr_zero(bits)];
+        file(grids.by_layer[std::countr_zero(bits)]);
     }
 }
 
-void PhysicsSpace::_grid_erase(Grid& g, uint32_t slot, const GridEntry& e) {
-    if (e.in_big) {
-        auto it = std::lower_bound(g.big.begin(), g.big.end(), slot);
-        if (it != g.big.end() && *it == slot) g.big.erase(it);
-    }
-    if (!e.in_cells) return;
-    for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
-        for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.remove(cell_key(x, y), slot);
+void PhysicsSpace::_grid_erase(LayerGrids& grids, uint32_t slot, const GridEntry& e) {
+    if (!e.in_big && !e.in_cells) return;
+    auto unfile = [&](Grid& g) {
+        if (e.in_big) {
+            auto it = std::lower_bound(g.big.begin(), g.big.end(), slot);
+            if (it != g.big.end() && *it == slot) g.big.erase(it);
+        }
+        if (!e.in_cells) return;
+        for (int32_t y = e.cells.y0; y <= e.cells.y1; ++y) {
+            for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) g.cells.remove(cell_key(x, y), slot);
+        }
+    };
+    --grids.filed_all;
+    unfile(grids.all);
+    for (uint32_t bits = e.layers; bits; bits &= bits - 1) {
+        --grids.filed[std::countr_zero(bits)];
+        unfile(grids.by_layer[std::countr_zero(bits)]);
     }
 }
 
 void PhysicsSpace::_update_grid(uint32_t slot) {
     Body& b = _bodies[slot];
     _hot[slot].box = {b.position + b.local_box.lo, b.position + b.local_box.hi};
-    GridEntry e = _entry_for(b);
-    const GridEntry& old = b.grid;
-    if (e.in_cells == old.in_cells && e.in_big == old.in_big && (!e.in_cells || e.cells == old.cells)) return;
-    Grid& g = _grid_for(b);
-    _grid_erase(g, slot, old);
-    _grid_insert(g, slot, e);
+    GridEntry e = _entry_for(b, _hot[slot].layer);
+    if (e == b.grid) return;
+    LayerGrids& grids = _grids_for(b);
+    _grid_erase(grids, slot, b.grid);
+    _grid_insert(grids, slot, e);
     b.grid = e;
 }
 
@@ -407,36 +423,54 @@ uint32_t PhysicsSpace::_next_stamp() const {
     return _stamp;
 }
 
-void PhysicsSpace::_gather(const Grid& g, const Box& box, std::vector<uint32_t>& out) const {
-    if (!finite(box.lo) || !finite(box.hi)) return;
+void PhysicsSpace::_gather(const LayerGrids& grids, uint32_t mask, const Box& box,
+                           std::vector<uint32_t>& out) const {
+    uint32_t layers = mask & grids.used;
+    if (layers == 0 || !finite(box.lo) || !finite(box.hi)) return;
+    // The layers' own grids when they hold few of the family, or just one layer is wanted; else the
+    // grid of all, skipping the bodies off the mask.
+    uint64_t wanted = 0;
+    for (uint32_t bits = layers; bits; bits &= bits - 1) wanted += grids.filed[std::countr_zero(bits)];
+    const bool by_layer = std::has_single_bit(layers) || wanted * 2 <= grids.filed_all;
+    // One stamp for all the layers: a body filed under several of them is taken once.
     uint32_t stamp = _next_stamp();
-    for (uint32_t s : g.big) {
-        _hot[s].stamp = stamp;
+    auto take = [&](uint32_t s) {
+        const Hot& h = _hot[s];
+        if (h.stamp == stamp || (h.layer & mask) == 0) return;
+        h.stamp = stamp;
         out.push_back(s);
+    };
+    if (by_layer) {
+        for (uint32_t bits = layers; bits; bits &= bits - 1)
+            for (uint32_t s : grids.by_layer[std::countr_zero(bits)].big) take(s);
+    } else {
+        for (uint32_t s : grids.all.big) take(s);
     }
     CellRange r = _range_for(box);
     int64_t n = (int64_t{r.x1} - r.x0 + 1) * (int64_t{r.y1} - r.y0 + 1);
     if (n > MAX_CELLS_PER_QUERY) {
-        const Grid* wanted = &g;
+        const bool areas = &grids == &_area_grids;
         for (uint32_t s = 0; s < _bodies.size(); ++s) {
             const Body& b = _bodies[s];
-            if (b.id == 0 || !b.grid.in_cells) continue;
-            if ((b.kind == BodyKind::Area ? &_area_grid : &_solid_grid) != wanted) continue;
-            _hot[s].stamp = stamp;
-            out.push_back(s);
+            if (b.id == 0 || !b.grid.in_cells || (b.grid.layers & mask) == 0) continue;
+            if ((b.kind == BodyKind::Area) != areas) continue;
+            take(s);
         }
         return;
     }
-    for (int32_t y = r.y0; y <= r.y1; ++y) {
-        for (int32_t x = r.x0; x <= r.x1; ++x) {
-            g.cells.for_each(cell_key(x, y), [&](uint32_t s) {
-                const Hot& h = _hot[s];
-                if (h.stamp == stamp) return;
-                h.stamp = stamp;
-                out.push_back(s);
-            });
+    auto walk = [&](const Grid& g) {
+        const CellRange& w = g.bounds;
+        int32_t x0 = std::max(r.x0, w.x0), x1 = std::min(r.x1, w.x1);
+        int32_t y0 = std::max(r.y0, w.y0), y1 = std::min(r.y1, w.y1);
+        for (int32_t y = y0; y <= y1; ++y) {
+            for (int32_t x = x0; x <= x1; ++x) g.cells.for_each(cell_key(x, y), take);
         }
+    };
+    if (!by_layer) {
+        walk(grids.all);
+        return;
     }
+    for (uint32_t bits = layers; bits; bits &= bits - 1) walk(grids.by_layer[std::countr_zero(bits)]);
 }
 
 bool PhysicsSpace::_penetration(const Geo& a, Vec2 pa, const Geo& b, Vec2 pb, Vec2 fallback, Contact& out) {
@@ -544,7 +578,7 @@ MoveResult PhysicsSpace::move_and_slide(BodyId id, Vec2 motion) {
         Box swept{Vec2{std::min(box.lo.x, moved.lo.x), std::min(box.lo.y, moved.lo.y)} - margin,
                   Vec2{std::max(box.hi.x, moved.hi.x), std::max(box.hi.y, moved.hi.y)} + margin};
         _scratch.clear();
-        _gather(_solid_grid, swept, _scratch);
+        _gather(_solid_grids, b.mask, swept, _scratch);
         for (uint32_t s : _scratch) {
             const Hot& o = _hot[s];
             if (s == slot || (o.layer & b.mask) == 0 || !boxes_touch(swept, o.box)) continue;
@@ -570,20 +604,22 @@ MoveResult PhysicsSpace::move_and_slide(BodyId id, Vec2 motion) {
         }
     }
     b.position += motion;
-    _update_grid(slot);
+    // A body standing still (most of a crowd that has arrived) is already filed where it is.
+    if (!motion.is_zero()) _update_grid(slot);
     result.position = b.position;
     return result;
 }
 
-std::vector<AreaEvent> PhysicsSpace::update_areas() {
-    std::vector<AreaEvent> events;
+const std::vector<AreaEvent>& PhysicsSpace::update_areas() {
+    std::vector<AreaEvent>& events = _events;
+    events.clear();
     for (uint32_t a : _areas) {
         Body& area = _bodies[a];
         _scratch_ids.clear();
         if (area.has_box && area.mask != 0) {
             Box box{area.position + area.local_box.lo, area.position + area.local_box.hi};
             _scratch.clear();
-            _gather(_solid_grid, box, _scratch);
+            _gather(_solid_grids, area.mask, box, _scratch);
             for (uint32_t s : _scratch) {
                 const Hot& h = _hot[s];
                 if ((h.layer & area.mask) == 0 || !boxes_touch(box, h.box)) continue;
@@ -609,13 +645,14 @@ const std::vector<BodyId>& PhysicsSpace::overlapping_bodies(BodyId area) const {
     return b && b->kind == BodyKind::Area ? _overlaps[(area >> GEN_BITS) - 1] : EMPTY_IDS;
 }
 
-std::vector<BodyId> PhysicsSpace::_query(const Geo& probe, Vec2 at, uint32_t mask, bool include_areas) const {
-    std::vector<BodyId> ids;
+void PhysicsSpace::_query(const Geo& probe, Vec2 at, uint32_t mask, bool include_areas,
+                          std::vector<BodyId>& ids) const {
+    ids.clear();
     Vec2 ext = probe.circle ? Vec2{probe.radius, probe.radius} : probe.half;
     Box box{at - ext, at + ext};
     _scratch.clear();
-    _gather(_solid_grid, box, _scratch);
-    if (include_areas) _gather(_area_grid, box, _scratch);
+    _gather(_solid_grids, mask, box, _scratch);
+    if (include_areas) _gather(_area_grids, mask, box, _scratch);
     Contact c;
     for (uint32_t s : _scratch) {
         const Hot& h = _hot[s];
@@ -629,18 +666,31 @@ std::vector<BodyId> PhysicsSpace::_query(const Geo& probe, Vec2 at, uint32_t mas
         }
     }
     std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 std::vector<BodyId> PhysicsSpace::query_point(Vec2 point, uint32_t mask, bool include_areas) const {
-    return _query(Geo{}, point, mask, include_areas);
+    std::vector<BodyId> ids;
+    query_point(point, mask, include_areas, ids);
+    return ids;
 }
 
 std::vector<BodyId> PhysicsSpace::query_circle(Vec2 center, float radius, uint32_t mask,
                                                bool include_areas) const {
+    std::vector<BodyId> ids;
+    query_circle(center, radius, mask, include_areas, ids);
+    return ids;
+}
+
+void PhysicsSpace::query_point(Vec2 point, uint32_t mask, bool include_areas,
+                               std::vector<BodyId>& out) const {
+    _query(Geo{}, point, mask, include_areas, out);
+}
+
+void PhysicsSpace::query_circle(Vec2 center, float radius, uint32_t mask, bool include_areas,
+                                std::vector<BodyId>& out) const {
     Geo probe;
     probe.radius = std::max(0.0f, radius);
-    return _query(probe, center, mask, include_areas);
+    _query(probe, center, mask, include_areas, out);
 }
 
 }  // namespace eh

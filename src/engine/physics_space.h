@@ -3,6 +3,7 @@
 // Nothing is simulated; moving bodies only move when asked and never push anyone.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -81,9 +82,9 @@ public:
     MoveResult move_and_slide(BodyId id, Vec2 motion);
 
     // Recomputes every area's overlaps with Static and Moving bodies (never other areas) whose layer & the
-    // area's mask != 0. Returns this update's enter events, areas by id, then bodies by id. Then applies the
-    // deferred shape switches.
-    std::vector<AreaEvent> update_areas();
+    // area's mask != 0. Returns this update's enter events, areas by id, then bodies by id (a buffer the
+    // space reuses: valid until the next update_areas()). Then applies the deferred shape switches.
+    const std::vector<AreaEvent>& update_areas();
     // As of the last update_areas(), ascending body id. The reference stays valid while the area lives,
     // adding bodies included, but its contents change on update_areas() and remove_body(): copy it before
     // removing bodies while walking it.
@@ -94,6 +95,11 @@ public:
     std::vector<BodyId> query_point(Vec2 point, uint32_t mask, bool include_areas = false) const;
     std::vector<BodyId> query_circle(Vec2 center, float radius, uint32_t mask,
                                      bool include_areas = false) const;
+    // The same answers into a buffer the caller keeps (cleared first), so that a query every frame
+    // allocates nothing once the buffer has grown.
+    void query_point(Vec2 point, uint32_t mask, bool include_areas, std::vector<BodyId>& out) const;
+    void query_circle(Vec2 center, float radius, uint32_t mask, bool include_areas,
+                      std::vector<BodyId>& out) const;
 
     size_t body_count() const { return _live_count; }
     float cell_size() const { return _cell_size; }
@@ -114,11 +120,16 @@ private:
         int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         bool operator==(const CellRange&) const = default;
     };
-    // Which grid a body lives in, and where.
+    // Which grids a body lives in, and where.
     struct GridEntry {
         CellRange cells;
+        uint32_t layers = 0;  // the layer bits it is filed under; none while it is in no grid
         bool in_cells = false;
         bool in_big = false;  // too large (or non-finite) for cells: checked by every query
+        bool operator==(const GridEntry& o) const {
+            return layers == o.layers && in_cells == o.in_cells && in_big == o.in_big &&
+                   (!in_cells || cells == o.cells);
+        }
     };
     struct Body {
         BodyId id = 0;  // 0 while the slot is free
@@ -167,17 +178,44 @@ private:
         void remove(uint64_t key, uint32_t slot);
 
     private:
-        static size_t _hash(uint64_t key);
-        const Cell* _find(uint64_t key) const;
+        // Inline: every look around probes a few cells per layer its mask names.
+        static size_t _hash(uint64_t key) {
+            key ^= key >> 33;
+            key *= 0xff51afd7ed558ccdULL;
+            key ^= key >> 33;
+            return static_cast<size_t>(key);
+        }
+        const Cell* _find(uint64_t key) const {
+            if (_cells.empty()) return nullptr;
+            size_t m = _cells.size() - 1;
+            for (size_t i = _hash(key) & m;; i = (i + 1) & m) {
+                if (_cells[i].key == key) return &_cells[i];
+                if (_cells[i].key == FREE_KEY) return nullptr;
+            }
+        }
         void _grow();
         std::vector<Cell> _cells;
         size_t _used = 0;
         std::vector<std::vector<uint32_t>> _overflow;
     };
-    // Solid bodies (Static, Moving) and areas live in separate grids so that moves never wade through areas.
     struct Grid {
         CellTable cells;
         std::vector<uint32_t> big;  // sorted slots
+        // Every cell ever filled lies within; a look elsewhere skips the grid (the camp's layer holds one
+        // body, which most of a crowd never comes near).
+        CellRange bounds;
+    };
+    // Solid bodies (Static, Moving) and areas live in separate families so that moves never wade through
+    // areas. Each family keeps one grid per layer bit, so that a look around can meet only bodies its mask
+    // sees (a walker in a crowd of its own kind that only walls block meets no one), and one grid of all,
+    // for a mask that sees most of the family anyway: one probe per cell instead of one per layer. A body
+    // with several layer bits is filed in each of their grids.
+    struct LayerGrids {
+        std::array<Grid, 32> by_layer;
+        Grid all;
+        std::array<uint32_t, 32> filed{};  // bodies per layer grid
+        uint32_t filed_all = 0;
+        uint32_t used = 0;  // bits whose grid has ever held a body
     };
     struct Contact {
         Vec2 normal;
@@ -191,19 +229,19 @@ private:
 
     Body* _get(BodyId id);
     const Body* _get(BodyId id) const;
-    Grid& _grid_for(const Body& b) { return b.kind == BodyKind::Area ? _area_grid : _solid_grid; }
+    LayerGrids& _grids_for(const Body& b) { return b.kind == BodyKind::Area ? _area_grids : _solid_grids; }
     void _rebuild_geos(Body& b);
     void _update_grid(uint32_t slot);
-    void _grid_insert(Grid& g, uint32_t slot, const GridEntry& e);
-    void _grid_erase(Grid& g, uint32_t slot, const GridEntry& e);
-    GridEntry _entry_for(const Body& b) const;
+    void _grid_insert(LayerGrids& grids, uint32_t slot, const GridEntry& e);
+    void _grid_erase(LayerGrids& grids, uint32_t slot, const GridEntry& e);
+    GridEntry _entry_for(const Body& b, uint32_t layer) const;
     CellRange _range_for(const Box& box) const;
-    // Appends the slots whose cells touch `box`, each once, unsorted.
-    void _gather(const Grid& g, const Box& box, std::vector<uint32_t>& out) const;
+    // Appends the slots whose cells touch `box` and whose layer meets `mask`, each once, unsorted.
+    void _gather(const LayerGrids& grids, uint32_t mask, const Box& box, std::vector<uint32_t>& out) const;
     uint32_t _next_stamp() const;
     void _resolve(Body& mover, const std::vector<uint32_t>& candidates, Vec2 fallback, Vec2& remaining,
                   MoveResult& result);
-    std::vector<BodyId> _query(const Geo& probe, Vec2 at, uint32_t mask, bool include_areas) const;
+    void _query(const Geo& probe, Vec2 at, uint32_t mask, bool include_areas, std::vector<BodyId>& out) const;
     static bool _penetration(const Geo& a, Vec2 pa, const Geo& b, Vec2 pb, Vec2 fallback, Contact& out);
     static bool _bodies_overlap(const Body& a, const Body& b);
 
@@ -216,13 +254,14 @@ private:
     std::deque<uint32_t> _free_slots;  // FIFO so that one slot is not reused over and over
     size_t _live_count = 0;
     std::vector<uint32_t> _areas;  // sorted slots of areas
-    Grid _solid_grid;
-    Grid _area_grid;
+    LayerGrids _solid_grids;
+    LayerGrids _area_grids;
     std::vector<DeferredSwitch> _deferred;
     mutable uint32_t _stamp = 0;
     mutable std::vector<uint32_t> _scratch;
     std::vector<uint32_t> _candidates;
     std::vector<BodyId> _scratch_ids;
+    std::vector<AreaEvent> _events;
     static const std::vector<BodyId> EMPTY_IDS;
 };
 

@@ -93,17 +93,28 @@ void World::set_text_measurer(std::shared_ptr<TextMeasurer> m) {
 
 Node* World::first_in_group(std::string_view g) const {
     auto it = _groups.find(g);
-    return it == _groups.end() || it->second.empty() ? nullptr : it->second.front();
+    return it == _groups.end() || it->second.members.empty() ? nullptr : it->second.members.front();
 }
 
 const std::vector<Node*>& World::group(std::string_view g) const {
     auto it = _groups.find(g);
-    return it == _groups.end() ? EMPTY_GROUP : it->second;
+    return it == _groups.end() ? EMPTY_GROUP : it->second.members;
+}
+
+GroupHandle World::group_handle(std::string_view g) {
+    auto it = _groups.find(g);
+    if (it == _groups.end()) it = _groups.emplace(std::string(g), Group{}).first;
+    return GroupHandle(&it->second.members);
+}
+
+const std::vector<Node*>& World::group(GroupHandle g) const {
+    return g._members ? *g._members : EMPTY_GROUP;
 }
 
 std::vector<std::string> World::group_names() const {
     std::vector<std::string> names;
-    for (auto& [k, v] : _groups) names.push_back(k);
+    for (auto& [k, v] : _groups)
+        if (v.joined) names.push_back(k);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -126,13 +137,16 @@ void World::call_deferred(std::function<void()> fn) {
 }
 
 void World::_join_group(Node* n, const std::string& g) {
-    _groups[g].push_back(n);
+    auto it = _groups.find(g);
+    if (it == _groups.end()) it = _groups.emplace(g, Group{}).first;
+    it->second.joined = true;
+    it->second.members.push_back(n);
 }
 
 void World::_leave_group(Node* n, const std::string& g) {
     auto it = _groups.find(g);
     if (it == _groups.end()) return;
-    auto& v = it->second;
+    auto& v = it->second.members;
     v.erase(std::remove(v.begin(), v.end(), n), v.end());
 }
 
@@ -181,7 +195,9 @@ void World::_rebuild_order() {
     _order.clear();
     _touch_listeners.clear();
     if (_root) {
-        std::vector<Node*> stack{_root.get()};
+        // Kept between rebuilds: nodes come and go every frame in a fight.
+        std::vector<Node*>& stack = _order_stack;
+        stack.assign(1, _root.get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
@@ -223,9 +239,9 @@ void World::_physics_tick() {
         _physics.flush_deferred();
         return;
     }
-    auto events = _physics.update_areas();
+    const auto& events = _physics.update_areas();
     for (const AreaEvent& e : events) {
-        auto* area = dynamic_cast<Area*>(body_object(e.area));
+        Area* area = Area::from(body_object(e.area));
         CollisionObject* body = body_object(e.body);
         if (area && body) area->_notify_body_entered(body);
     }

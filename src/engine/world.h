@@ -98,6 +98,13 @@ public:
     T* first(std::string_view group) const {
         return dynamic_cast<T*>(first_in_group(group));
     }
+    // A group by handle; the group need not have members yet (nor ever).
+    GroupHandle group_handle(std::string_view group);
+    const std::vector<Node*>& group(GroupHandle group) const;
+    Node* first_in_group(GroupHandle group) const {
+        const std::vector<Node*>& m = this->group(group);
+        return m.empty() ? nullptr : m.front();
+    }
 
     void call_deferred(std::function<void()> fn);
 
@@ -160,9 +167,16 @@ private:
     std::unique_ptr<Node> _root;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free_slots;
-    std::map<std::string, std::vector<Node*>, std::less<>> _groups;
+    struct Group {
+        std::vector<Node*> members;
+        // Whether a node ever joined: a group only asked for by handle has no name to list.
+        bool joined = false;
+    };
+    // Entries are never erased, so handles to them stay valid.
+    std::map<std::string, Group, std::less<>> _groups;
     std::vector<Node*> _order;            // pre-order snapshot for updates
     std::vector<Node*> _touch_listeners;  // those of _order that want touch input
+    std::vector<Node*> _order_stack;
     std::vector<Node*> _pass_buffer;
     int _pass_depth = 0;
     bool _order_dirty = true;

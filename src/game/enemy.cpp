@@ -103,14 +103,18 @@ void Enemy::setup(double mult, bool boss, bool ranged, bool rare) {
 void Enemy::_ready() {
     set_pause_mode(PauseMode::WhenRunning);
     add_to_group("enemies");
-    if (Node* p = world()->first_in_group("player")) _player = p->id();
+    if (auto* p = dynamic_cast<Player*>(world()->first_in_group("player"))) {
+        _player = p->id();
+        _player_node = p;
+    }
     if (Node* h = world()->first_in_group("hud")) _hud = h->id();
     if (!_animations_built) _build_animations();
     if (HudPort* hud = _live_hud(); hud && is_boss) hud->show_boss_bar(int64_t(health), int64_t(max_health));
 }
 
 Player* Enemy::_live_player() const {
-    return world() ? world()->find<Player>(_player) : nullptr;
+    // The handle resolves to that very node while it lives in this world, and to nothing after.
+    return world() && _player_node && world()->resolve(_player) == _player_node ? _player_node : nullptr;
 }
 
 HudPort* Enemy::_live_hud() const {
@@ -134,7 +138,12 @@ Node2D* Enemy::_get_target() const {
     Node2D* best = _live_player();
     float best_distance =
         best ? here.distance_to(best->global_position()) : std::numeric_limits<float>::max();
-    if (auto* camp = dynamic_cast<Node2D*>(world()->first_in_group("camp"))) {
+    if (_camps_world != world()) {
+        _camps = world()->group_handle("camp");
+        _camps_world = world();
+    }
+    Node* first_camp = world()->first_in_group(_camps);
+    if (Node2D* camp = first_camp ? first_camp->as_node2d() : nullptr) {
         if (!best || here.distance_to(camp->global_position()) < best_distance) best = camp;
     }
     return best;
@@ -142,7 +151,7 @@ Node2D* Enemy::_get_target() const {
 
 double Enemy::_reach_distance(const Node2D* target) const {
     Vec2 here = global_position();
-    const auto* body = dynamic_cast<const CollisionObject*>(target);
+    const CollisionObject* body = CollisionObject::from(target);
     if (!body || (body->collision_layer() & collision_mask()) == 0)
         return here.distance_to(target->global_position());
     Transform2D xf = body->global_transform();

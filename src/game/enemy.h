@@ -92,6 +92,11 @@ private:
     // Found when the enemy enters the world; resolve to nothing once they are gone.
     NodeId _player;
     NodeId _hud;
+    // The player found with `_player`, so that a live handle needs no type check every frame.
+    Player* _player_node = nullptr;
+    // Looked up by name once per world, then read every frame.
+    mutable GroupHandle _camps;
+    mutable const World* _camps_world = nullptr;
     bool _animations_built = false;
 };
 

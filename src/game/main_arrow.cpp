@@ -80,12 +80,14 @@ void MainArrow::_explode(Node* hit) {
         std::vector<Node*> members = world()->group(group);
         for (Node* n : members) {
             if (n == hit) continue;
-            auto* body = dynamic_cast<Node2D*>(n);
-            auto* target = dynamic_cast<Damageable*>(n);
-            if (!body || !target) continue;
+            Node2D* body = n->as_node2d();
+            if (!body) continue;
             Vec2 p = body->global_position();
             double dx = double(p.x) - at.x, dy = double(p.y) - at.y;
             if (std::sqrt(dx * dx + dy * dy) > explode_radius) continue;
+            // Only members within the blast are worth the type check.
+            auto* target = dynamic_cast<Damageable*>(n);
+            if (!target) continue;
             target->take_damage(double(damage), {});
             show_damage_number(world(), p, damage);
         }

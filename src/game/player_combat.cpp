@@ -68,11 +68,12 @@ Node2D* Player::_ordered_nearest_target(std::initializer_list<const char*> group
         Node2D* best = nullptr;
         double best_dist = range;
         for (Node* n : world()->group(g)) {
-            auto* body = dynamic_cast<Node2D*>(n);
-            if (!body || !dynamic_cast<Damageable*>(n)) continue;
+            Node2D* body = n->as_node2d();
+            if (!body) continue;
             double d = centre_distance(from, body->global_position());
-            // `<=`: the boundary counts, and a later member wins a tie.
-            if (d <= best_dist) {
+            // `<=`: the boundary counts, and a later member wins a tie. The type check, dear on a
+            // class with several bases, waits until a member would win.
+            if (d <= best_dist && dynamic_cast<Damageable*>(n)) {
                 best_dist = d;
                 best = body;
             }

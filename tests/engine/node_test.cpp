@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "case_names.h"
 #include "engine/timer.h"
 #include "engine/world.h"
@@ -236,6 +239,27 @@ TEST(Timers, FadeMovesHoldsAndFinishesOnce) {
     for (int i = 0; i < 30; ++i) world.step(FRAME);
     EXPECT_DOUBLE_EQ(value, 0.0);
     EXPECT_EQ(finished, 1);
+}
+
+// Unturned nodes skip the sine and cosine; what they give must be the general formula's, to the bit.
+TEST(Node2DTransform, UnturnedTransformIsTheGeneralOneToTheBit) {
+    const Vec2 scales[] = {{1, 1}, {2, 3}, {-2, 1}, {1, -0.5f}, {0, 0}, {-1, -1}, {1e-30f, 7}};
+    const float rotations[] = {0.0f, -0.0f, 1e-7f, PI};
+    for (Vec2 scale : scales) {
+        for (float rotation : rotations) {
+            Node2D n;
+            n.set_position({12.5f, -3});
+            n.set_scale(scale);
+            // From a turn, so that -0 (equal to 0, so no change from a fresh node) gets in too.
+            n.set_rotation(1.0f);
+            n.set_rotation(rotation);
+            ASSERT_EQ(std::signbit(n.rotation()), std::signbit(rotation));
+            Transform2D want = Transform2D::make(n.position(), n.rotation(), n.scale());
+            Transform2D got = n.transform();
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+                << "scale " << scale.x << "," << scale.y << " rotation " << rotation;
+        }
+    }
 }
 
 TEST(Node2DTransform, GlobalPositionComposesScaleAndRotation) {

@@ -544,6 +544,82 @@ INSTANTIATE_TEST_SUITE_P(CellSizes, BroadphaseTest, ::testing::Values(3.0f, 32.0
                              return "cell_" + test_cases::number_part(case_info.param);
                          });
 
+// Bodies on several layer bits (or none) whose layers change between rounds: what queries, areas and moves
+// meet must still follow layer & mask alone, each body once.
+TEST(PhysicsSpaceLayers, ManyBitAndChangingLayersMatchBruteForce) {
+    PhysicsSpace space(64.0f);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> coord(-400, 400), radius(4, 60);
+    std::uniform_int_distribution<uint32_t> bits(0, 7);
+    struct Ref {
+        BodyId id;
+        BodyKind kind;
+        Vec2 pos;
+        float r;
+        uint32_t layer;
+    };
+    std::vector<Ref> refs;
+    for (int i = 0; i < 120; ++i) {
+        BodyKind k = i % 6 == 0 ? BodyKind::Area : (i % 2 ? BodyKind::Moving : BodyKind::Static);
+        BodyId id = space.add_body(k, 0, k == BodyKind::Area ? bits(rng) : 0);
+        space.add_shape(id, circle(1));
+        refs.push_back({id, k, {}, 1, 0});
+    }
+    auto overlap = [](Vec2 a, float ra, Vec2 b, float rb) {
+        return a.distance_squared_to(b) < (ra + rb) * (ra + rb);
+    };
+    std::vector<BodyId> buffer{12345};  // stale content the query must clear
+    for (int round = 0; round < 5; ++round) {
+        for (Ref& r : refs) {
+            r.pos = {coord(rng), coord(rng)};
+            r.r = radius(rng);
+            r.layer = bits(rng);
+            space.set_shape(r.id, 0, circle(r.r));
+            space.set_transform(r.id, r.pos);
+            space.set_layer(r.id, r.layer);
+        }
+        space.update_areas();
+        for (const Ref& a : refs) {
+            if (a.kind != BodyKind::Area) continue;
+            std::vector<BodyId> want;
+            for (const Ref& b : refs)
+                if (b.kind != BodyKind::Area && (b.layer & space.mask(a.id)) &&
+                    overlap(a.pos, a.r, b.pos, b.r))
+                    want.push_back(b.id);
+            EXPECT_EQ(space.overlapping_bodies(a.id), want) << "area " << a.id << " round " << round;
+        }
+        for (uint32_t mask = 0; mask < 8; ++mask) {
+            Vec2 c{coord(rng), coord(rng)};
+            float qr = radius(rng) * 2;
+            std::vector<BodyId> want;
+            for (const Ref& b : refs)
+                if ((b.layer & mask) && overlap(c, qr, b.pos, b.r)) want.push_back(b.id);
+            space.query_circle(c, qr, mask, true, buffer);
+            EXPECT_EQ(buffer, want) << "mask " << mask << " round " << round;
+            EXPECT_EQ(space.query_circle(c, qr, mask, true), want) << "mask " << mask << " round " << round;
+        }
+    }
+}
+
+TEST_F(PhysicsSpaceTest, AWallBlocksByItsLayerOfTheMoment) {
+    BodyId w = add(BodyKind::Static, {50, 0}, rect({10, 100}), 0b001);
+    BodyId m = mover({0, 0}, 10, 0b100, 0b010);
+    struct Step {
+        uint32_t wall_layer;
+        bool blocked;
+    };
+    // Off the mask, onto it (two bits, one of them on it), off it, and onto it again after a body with no
+    // layer at all.
+    for (Step s :
+         {Step{0b001, false}, Step{0b011, true}, Step{0b101, false}, Step{0, false}, Step{0b010, true}}) {
+        space.set_layer(w, s.wall_layer);
+        space.set_transform(m, {0, 0});
+        MoveResult r = space.move_and_slide(m, {60, 0});
+        EXPECT_EQ(r.collided, s.blocked) << "wall layer " << s.wall_layer;
+        EXPECT_NEAR(r.position.x, s.blocked ? 30.0f : 60.0f, EPS) << "wall layer " << s.wall_layer;
+    }
+}
+
 TEST(PhysicsSpaceDeterminism, SameInputsGiveSameOutputs) {
     auto run = [] {
         PhysicsSpace space;

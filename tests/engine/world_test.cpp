@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/camera.h"
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
@@ -344,6 +347,147 @@ TEST(PauseReasons, TheWorldRunsOnlyWhenNoReasonHolds) {
     world.hold_pause("panel");
     world.clear();
     EXPECT_FALSE(world.paused());
+}
+
+// ---------------------------------------------------------------- kind flags
+
+// A 2D node with a second base, as the game's bodies and its playfield have.
+struct Listener {
+    virtual ~Listener() = default;
+};
+class TwoBased : public Node2D, public Listener {};
+class TwoBasedBody : public MovingBody, public Listener {};
+
+TEST(NodeKinds, FlagsAnswerAsDynamicCastWould) {
+    std::vector<std::unique_ptr<Node>> nodes;
+    nodes.push_back(std::make_unique<Node>());
+    nodes.push_back(std::make_unique<Node2D>());
+    nodes.push_back(std::make_unique<Sprite>());
+    nodes.push_back(std::make_unique<TwoBased>());
+    nodes.push_back(std::make_unique<StaticBody>());
+    nodes.push_back(std::make_unique<TwoBasedBody>());
+    nodes.push_back(std::make_unique<Area>());
+    // Of the area kind, yet no Area.
+    nodes.push_back(std::make_unique<CollisionObject>(BodyKind::Area));
+    nodes.push_back(std::make_unique<Camera2D>());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Node* n = nodes[i].get();
+        const Node* cn = n;
+        EXPECT_EQ(n->as_node2d(), dynamic_cast<Node2D*>(n)) << "node " << i;
+        EXPECT_EQ(cn->as_node2d(), dynamic_cast<const Node2D*>(cn)) << "node " << i;
+        auto* body = dynamic_cast<CollisionObject*>(n);
+        EXPECT_EQ(CollisionObject::from(n), body) << "node " << i;
+        EXPECT_EQ(CollisionObject::from(cn), body) << "node " << i;
+        EXPECT_EQ(Area::from(body), dynamic_cast<Area*>(n)) << "node " << i;
+    }
+    EXPECT_EQ(CollisionObject::from(static_cast<Node*>(nullptr)), nullptr);
+    EXPECT_EQ(Area::from(nullptr), nullptr);
+}
+
+// ---------------------------------------------------------------- group handles
+
+TEST(GroupHandles, ReadTheGroupAsItsNameDoesThroughJoinsLeavesAndRestarts) {
+    World world;
+    Node* root = world.set_root(std::make_unique<Node>("root"));
+    EXPECT_TRUE(world.group(GroupHandle{}).empty());
+    EXPECT_EQ(world.first_in_group(GroupHandle{}), nullptr);
+    // Taken before anyone joins: no member, and no name to list yet.
+    GroupHandle camps = world.group_handle("camps");
+    EXPECT_TRUE(camps);
+    EXPECT_TRUE(world.group(camps).empty());
+    EXPECT_TRUE(world.group_names().empty());
+
+    Node* a = root->make_child<Node>("a");
+    Node* b = root->make_child<Node>("b");
+    b->add_to_group("camps");
+    a->add_to_group("camps");
+    EXPECT_EQ(world.group(camps), (std::vector<Node*>{b, a}));
+    EXPECT_EQ(world.first_in_group(camps), b);
+    EXPECT_EQ(world.group_names(), std::vector<std::string>{"camps"});
+    b->remove_from_group("camps");
+    EXPECT_EQ(world.first_in_group(camps), a);
+    EXPECT_EQ(&world.group(camps), &world.group("camps"));
+
+    // A fresh tree: the same handle sees the new members.
+    Node* fresh = world.set_root(std::make_unique<Node>("fresh"));
+    EXPECT_TRUE(world.group(camps).empty());
+    Node* c = fresh->make_child<Node>("c");
+    c->add_to_group("camps");
+    EXPECT_EQ(world.first_in_group(camps), c);
+}
+
+// ---------------------------------------------------------------- kept global transforms
+
+// The global transform as a walk up the parents, multiplied in the same order as the engine does.
+Transform2D walked(const Node2D* n) {
+    Transform2D t = n->transform();
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (const Node2D* p2 = p->as_node2d()) t = p2->transform() * t;
+    return t;
+}
+
+bool same_bits(const Transform2D& a, const Transform2D& b) {
+    return std::memcmp(&a, &b, sizeof(Transform2D)) == 0;
+}
+
+TEST(KeptGlobalTransforms, FollowEveryChangeAboveAndTheBodyFollowsToo) {
+    World world;
+    auto* root = static_cast<Node2D*>(world.set_root(std::make_unique<Node2D>("root")));
+    auto* a = root->make_child<Node2D>("a");
+    auto* plain = a->make_child<Node>("plain");  // not 2D: skipped by the walk, not by the news
+    auto* b = plain->make_child<Node2D>("b");
+    auto* body = b->make_child<StaticBody>("body");
+    body->add_shape(CircleShape{5});
+    body->set_position({3, 4});
+    auto* other = root->make_child<Node2D>("other");
+    other->set_position({-7, 11});
+    other->set_rotation(0.5f);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"first read", [] {}},
+        {"grandparent moves",
+         [&] {
+             a->set_position({100, 50});
+         }},
+        {"grandparent turns", [&] { a->set_rotation(0.3f); }},
+        {"grandparent scales",
+         [&] {
+             a->set_scale({2, -1.5f});
+         }},
+        {"parent moves",
+         [&] {
+             b->set_position({-20, 5});
+         }},
+        {"root moves",
+         [&] {
+             root->set_position({1, 2});
+         }},
+        {"parent moves to another branch", [&] { other->add_child(plain->remove_child(b)); }},
+        {"new branch turns", [&] { other->set_rotation(-1.25f); }},
+        {"own global place",
+         [&] {
+             body->set_global_position({40, 40});
+         }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(same_bits(body->global_transform(), walked(body))) << c.what;
+        EXPECT_TRUE(same_bits(b->global_transform(), walked(b))) << c.what;
+        // Read twice: the kept value is the walked one.
+        EXPECT_TRUE(same_bits(body->global_transform(), walked(body))) << c.what;
+        EXPECT_EQ(world.physics().position(body->body_id()), walked(body).origin) << c.what;
+    }
+    // Out of the tree the parents' part is gone.
+    std::unique_ptr<Node> detached = other->remove_child(b);
+    EXPECT_TRUE(same_bits(body->global_transform(), walked(body)));
+    // And back under parents again, from a value read while it had none.
+    a->add_child(std::move(detached));
+    EXPECT_TRUE(same_bits(body->global_transform(), walked(body)));
+    EXPECT_EQ(world.physics().position(body->body_id()), walked(body).origin);
 }
 
 }  // namespace

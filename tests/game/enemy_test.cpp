@@ -267,6 +267,25 @@ TEST_F(EnemyTest, TurnsToTheCampWhenThePlayerItKnewIsGone) {
     frames(1);
 }
 
+// The camp is looked for every frame, not once: one built after the enemy came, or one that
+// replaced it, is the one chased.
+TEST_F(EnemyTest, ChasesTheCampOfTheMomentNotTheOneItFirstSaw) {
+    arena(false);
+    Enemy* e = spawn({1200, 300});
+    frames(1);
+    EXPECT_EQ(e->_get_target(), target);
+    auto first = std::make_unique<HitRecordingCamp>();
+    first->set_position(Main::CAMP_START);
+    Camp* built = field->add(std::move(first));
+    EXPECT_EQ(e->_get_target(), built);
+    built->queue_free();
+    auto second = std::make_unique<HitRecordingCamp>();
+    second->set_position({1200, 100});
+    Camp* rebuilt = field->add(std::move(second));
+    frames(1);
+    EXPECT_EQ(e->_get_target(), rebuilt);
+}
+
 // ---------------------------------------------------------------- reach and stop distances
 
 struct ReachCase {

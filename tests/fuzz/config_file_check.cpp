@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/config_file.h"
+#include "printable.h"
 
 namespace eh::fuzz {
 namespace {
@@ -18,23 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
-
-// Bytes outside printable ASCII as \xHH, so that a report shows what the input really held.
-std::string printable(std::string_view s, std::size_t most = 120) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size() && i < most; ++i) {
-        auto u = static_cast<unsigned char>(s[i]);
-        if (u >= 0x20 && u < 0x7f && u != '\\') {
-            out += s[i];
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        }
-    }
-    if (s.size() > most) out += "...";
-    return out;
-}
 
 std::string where(std::string_view section, std::string_view key) {
     return "[" + printable(section) + "] " + printable(key);

@@ -9,28 +9,13 @@
 #include <sstream>
 
 #include "playtest/script.h"
+#include "printable.h"
 
 namespace eh::fuzz {
 namespace {
 
 using playtest::Command;
 using playtest::Script;
-
-std::string printable(std::string_view s, std::size_t most = 80) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size() && i < most; ++i) {
-        auto u = static_cast<unsigned char>(s[i]);
-        if (u >= 0x20 && u < 0x7f && u != '\\') {
-            out += s[i];
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        }
-    }
-    if (s.size() > most) out += "...";
-    return out;
-}
 
 std::string describe(const Command& c) {
     std::string out = "line " + std::to_string(c.line) + " '" + printable(c.name);
@@ -111,12 +96,12 @@ std::string check_commands(const Script& script, int lines) {
     for (const auto& c : script.commands) {
         if (c.line <= last_line || c.line > lines) return describe(c) + " is out of order or past the text";
         last_line = c.line;
-        const playtest::CommandSpec* spec = nullptr;
+        const playtest::CommandSpec* known = nullptr;
         for (const auto& s : playtest::command_specs())
-            if (c.name == s.name) spec = &s;
-        if (spec == nullptr) return describe(c) + " is no known command";
+            if (c.name == s.name) known = &s;
+        if (known == nullptr) return describe(c) + " is no known command";
         const auto n = static_cast<int>(c.args.size());
-        if (n < spec->min_args || n > spec->max_args)
+        if (n < known->min_args || n > known->max_args)
             return describe(c) + " has the wrong number of arguments";
         if (!is_word(c.name)) return describe(c) + " has a name that is no word";
         for (const auto& a : c.args)

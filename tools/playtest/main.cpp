@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "game/camp.h"
 #include "game/enemy.h"
+#include "game/loot.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
@@ -115,6 +116,13 @@ private:
             player->_refresh_hud();
             return std::nullopt;
         }
+        if (a[0] == "item") {
+            std::string why;
+            std::optional<game::EquipmentItem> item = _item(a[1], a[2], {a.begin() + 3, a.end()}, why);
+            if (!item) return why;
+            player->add_to_inventory(*item);
+            return std::nullopt;
+        }
         playtest::parse_int(a[1], n);
         int64_t held = a[0] == "gold" ? player->gold : a[0] == "wood" ? player->wood : player->xp;
         long long most = a[0] == "xp" ? playtest::MAX_XP_GRANT : playtest::MAX_AMOUNT;
@@ -128,10 +136,47 @@ private:
         return std::nullopt;
     }
 
+    // A piece named and coloured as a drop would roll it, with the affixes given by id.
+    static std::optional<game::EquipmentItem> _item(const std::string& rarity, const std::string& slot,
+                                                    const std::vector<std::string>& affixes,
+                                                    std::string& why) {
+        std::optional<game::Rarity> r = game::find_rarity(rarity);
+        std::optional<game::EquipSlot> s = game::find_slot(slot);
+        if (!r) why = "'" + rarity + "' is no rarity";
+        if (!s) why = "'" + slot + "' is no slot";
+        if (!r || !s) return std::nullopt;
+        game::EquipmentItem item{s->id, r->id, r->name + s->name, r->color, {}};
+        for (const std::string& a : affixes) {
+            size_t eq = a.find('=');
+            std::string id = a.substr(0, eq);
+            std::optional<game::AffixDef> def = game::find_affix(id);
+            if (!def) {
+                why = "'" + id + "' is no affix";
+                return std::nullopt;
+            }
+            float v = 0;
+            playtest::parse_float(a.substr(eq + 1), v);
+            item.affixes.push_back({def->stat, def->op, def->name, double(v)});
+        }
+        return item;
+    }
+
     // Puts an enemy of the current level's strength, or a pickup, at a world position.
-    std::optional<std::string> _spawn(const std::string& kind, Vec2 pos) {
+    std::optional<std::string> _spawn(const std::string& kind, Vec2 pos, const std::vector<std::string>& a) {
         auto* main = _world.first<game::Main>("main");
         if (!main) return "there is no playfield";
+        if (kind == "loot") {
+            std::optional<game::EquipmentItem> item;
+            if (a.size() == 5) {
+                std::string why;
+                item = _item(a[3], a[4], {}, why);
+                if (!item) return why;
+            }
+            auto loot = std::make_unique<game::Loot>(std::move(item));
+            loot->set_position(pos);
+            main->add(std::move(loot));
+            return std::nullopt;
+        }
         if (kind == "wood" || kind == "heal" || kind == "chest") {
             auto pickup = std::make_unique<game::ResourcePickup>();
             if (kind == "wood")
@@ -241,7 +286,7 @@ private:
         } else if (c.name == "hurt" || c.name == "heal") {
             return _hurt_or_heal(c.name, a);
         } else if (c.name == "spawn") {
-            return _spawn(a[0], {num(1), num(2)});
+            return _spawn(a[0], {num(1), num(2)}, a);
         } else if (c.name == "god") {
             auto* player = _world.first<game::Player>("player");
             if (!player) return "there is no player";

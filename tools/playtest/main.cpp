@@ -98,7 +98,7 @@ private:
         auto* player = _world.first<game::Player>("player");
         if (!player) return "there is no player";
         long long n = 0;
-        if (a[0] == "weapon") {
+        if (a[0] == "weapon" || a[0] == "spare") {
             if (a[1] == "none") {
                 player->equipped_main.reset();
             } else {
@@ -109,6 +109,11 @@ private:
                     if (!game::find_main_base(w.kind, a[i]))
                         return "'" + a[i] + "' is no " + w.kind + " effect";
                     w.bases.push_back(a[i]);
+                }
+                // A spare goes to the bag as a dropped weapon would.
+                if (a[0] == "spare") {
+                    if (!player->add_main_weapon(w)) return "the bag is full";
+                    return std::nullopt;
                 }
                 player->equipped_main = std::move(w);
             }

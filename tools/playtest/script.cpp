@@ -102,6 +102,8 @@ std::optional<std::string> check_args(const Command& c) {
         if (what == "gold" || what == "wood" || what == "xp") {
             if (c.args.size() != 2) return "grant " + what + " takes one whole number";
             if (auto e = need_amount(1, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
+        } else if (what == "spare") {
+            if (c.args[1] != "club" && c.args[1] != "bow") return "grant spare takes club or bow";
         } else if (what == "weapon") {
             const std::string& kind = c.args[1];
             if (kind != "club" && kind != "bow" && kind != "none")
@@ -116,7 +118,7 @@ std::optional<std::string> check_args(const Command& c) {
                     return "'" + a + "' is no AFFIX=VALUE";
             }
         } else {
-            return "grant takes gold, wood, xp, weapon or item";
+            return "grant takes gold, wood, xp, weapon, spare or item";
         }
     }
     if (c.name == "hurt" || c.name == "heal") {

@@ -14,7 +14,7 @@ public:
     static constexpr double PICKUP_DELAY = 0.5;
     static constexpr double LIFETIME = 30.0;
     static constexpr float RADIUS = 14.0f;
-    static constexpr float ICON_SCALE = 0.5f;
+    static constexpr float ICON_SCALE = 0.7f;
 
     // Rolls its own piece on entering the world; a piece given here (a scripted scene) is kept instead.
     explicit Loot(std::optional<EquipmentItem> item = std::nullopt);

@@ -197,3 +197,22 @@ texts = [x["text"] for x in j["hud"]["panel"]["buttons"]]
 assert "自动回收：回收普通+魔法" in texts, texts
 print(f"sold {len(sold)} pieces for {j['player']['gold'] - i['player']['gold']} gold, kept {len(kept)}: ok")
 CHECK
+
+# The bot plays as a person would: it walks over the armour its kills leave and wears the better
+# pieces through the bag panel's buttons.
+cat > "$out/bot.txt" <<'SCRIPT'
+wait 2
+god on
+bot on
+wait 7200
+dump bot.json
+SCRIPT
+"$runner" --script "$out/bot.txt" --seed 5 --data-dir "$out/data" --out "$out" > /dev/null
+python3 - "$out/bot.json" <<'CHECK'
+import json, sys
+d = json.load(open(sys.argv[1]))
+p = d["player"]
+assert len(p["equipped"]) >= 3, p["equipped"]
+assert d["hud"]["panel"] is None or d["hud"]["panel"]["name"] != "InventoryPanel", d["hud"]["panel"]
+print("the bot wears", sorted(p["equipped"]), "with", len(p["inventory"]), "in the bag")
+CHECK

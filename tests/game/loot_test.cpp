@@ -119,6 +119,16 @@ TEST_F(LootTest, APausedWorldNeitherAgesNorHandsItOver) {
     EXPECT_EQ(p->inventory.size(), 1u);
 }
 
+TEST_F(LootTest, AChangeOfWorldTakesEveryDropAway) {
+    start_bags();
+    drop({300, 0});
+    drop({-300, 0}, std::nullopt);
+    ASSERT_EQ(world.group_count("loot"), 2u);
+    main_node()->_switch_world([] {});
+    frames(2);
+    EXPECT_EQ(world.group_count("loot"), 0u);
+}
+
 TEST_F(LootTest, WithoutAPlayerItOnlyAges) {
     start_bags();
     Loot* loot = drop({10, 0});

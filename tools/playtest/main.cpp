@@ -1,6 +1,7 @@
 // emberhold-playtest: runs the real game offscreen under a script, for acceptance runs.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -159,9 +160,9 @@ private:
                 why = "'" + id + "' is no affix";
                 return std::nullopt;
             }
-            float v = 0;
-            playtest::parse_float(a.substr(eq + 1), v);
-            item.affixes.push_back({def->stat, def->op, def->name, double(v)});
+            // Read as a double, so "-0.08" is the value a roll would store.
+            double v = std::strtod(a.c_str() + eq + 1, nullptr);
+            item.affixes.push_back({def->stat, def->op, def->name, v});
         }
         return item;
     }

@@ -11,6 +11,7 @@
 #include "game/game_data.h"
 #include "game/hud_port.h"
 #include "game/layers.h"
+#include "game/loot.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/projectile.h"
@@ -286,7 +287,13 @@ void Enemy::_on_animation_finished() {
     if (death && !death->frames.empty()) queue_free();
 }
 
-void Enemy::_drop_loot(Vec2) {}
+void Enemy::_drop_loot(Vec2 pos) {
+    Node* field = parent();
+    if (!field) return;
+    auto loot = std::make_unique<Loot>();
+    loot->set_position(pos);
+    field->add_child_deferred(std::move(loot));
+}
 
 void Enemy::_drop_gem(Vec2, const std::string&) {}
 

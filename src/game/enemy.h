@@ -82,7 +82,7 @@ private:
     void _on_animation_finished();
     Player* _live_player() const;
     HudPort* _live_hud() const;
-    // Equipment drops arrive with Loot; the chance is drawn already.
+    // A piece of armour where the enemy fell; the chance is drawn already.
     void _drop_loot(Vec2 pos);
     // Gem drops arrive with MainWeaponDrop and roll_any_gem; the chance is drawn already.
     void _drop_gem(Vec2 pos, const std::string& kind);

@@ -1,6 +1,7 @@
 #pragma once
 // The character the user steers: movement, animation, camera, hurt tint and all player state.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,35 @@ public:
     void respawn();
     bool repair_camp();
     int64_t talent_level(std::string_view id) const;
+
+    // ---- bags and gear. Refusals change nothing and answer false or 0 gold.
+    // Keeps the piece, or sells it at once when auto-sell takes its rarity; false while the bag is full.
+    bool add_to_inventory(const EquipmentItem& item);
+    // Sells every armour piece in the bag at or below the threshold; weapons and worn armour stay.
+    int64_t auto_sell_inventory();
+    // Wears the bag's piece; the one it replaces goes to the end of the bag.
+    bool equip_item(int64_t index);
+    bool unequip_item(std::string_view slot);
+    int64_t sell_item(int64_t index);
+    bool add_main_weapon(const MainWeapon& weapon);
+    // Takes the bag's weapon in hand; the one held goes to the end of the bag.
+    bool equip_main_from_inventory(int64_t index);
+    // Puts the weapon in hand at the front of the bag.
+    bool unequip_main();
+    int64_t sell_main_weapon(int64_t index);
+    // Pays for a freshly rolled weapon of the kind, which goes to the bag.
+    bool buy_main_weapon(std::string_view kind);
+    bool add_gem(const Gem& gem);
+    bool socket_gem(int64_t gem_index, int64_t socket_index);
+    bool unsocket_gem(int64_t socket_index);
+    // Gives a dark weapon in hand its full set of sockets, free ones empty.
+    void _ensure_sockets();
+    bool is_dark_main() const;
+    // The piece worn in the slot, or null.
+    const EquipmentItem* equipped_in(std::string_view slot) const;
+    // Makes the weapon a purchase brings. Until weapon rolls arrive: the plain weapon of the kind.
+    std::function<MainWeapon(std::string_view kind)> roll_main_weapon = plain_weapon;
+    static MainWeapon plain_weapon(std::string_view kind);
 
     // Recomputes the six statistics from the bases and every modifier held.
     void _recalculate_stats();

@@ -40,9 +40,7 @@ double angle_between(Vec2 a, Vec2 b) {
 
 std::vector<std::string> Player::_effective_effects() {
     if (!equipped_main) return {};
-    // A dark weapon always shows its full set of sockets, free ones included.
-    if (equipped_main->dark && int64_t(equipped_main->sockets.size()) < SOCKET_SLOTS)
-        equipped_main->sockets.resize(size_t(SOCKET_SLOTS));
+    _ensure_sockets();
     return effective_effects(*equipped_main);
 }
 

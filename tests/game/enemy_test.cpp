@@ -5,6 +5,7 @@
 
 #include "case_names.h"
 #include "game/layers.h"
+#include "game/loot.h"
 #include "game/projectile.h"
 #include "game/resource_pickup.h"
 #include "playfield_fixture.h"
@@ -530,6 +531,7 @@ struct DropCase {
     std::vector<double> draws;  // each case ends with one value no draw should take
     int64_t gold;
     bool heal_orb;
+    bool loot;
 };
 
 class EnemyDrops : public EnemyTest, public ::testing::WithParamInterface<DropCase> {};
@@ -541,22 +543,30 @@ TEST_P(EnemyDrops, DrawsInOrderWithTheGemDrawOnlyForRares) {
     Enemy* e = spawn({400, 300}, 3.0, false, false, c.rare);
     rng().queue_values(c.draws);
     e->take_damage(1000.0);
-    frames(1);
+    // The death draws at once; a dropped piece rolls its own draws when it enters, at the frame's end.
     EXPECT_EQ(rng().queued(), 1u);
+    frames(1);
     EXPECT_EQ(target->gold, c.gold);
     EXPECT_EQ(target->xp, EXP_PER_KILL);
     EXPECT_EQ(children_of<ResourcePickup>(field).size(), c.heal_orb ? 1u : 0u);
+    auto loot = children_of<Loot>(field);
+    ASSERT_EQ(loot.size(), c.loot ? 1u : 0u);
+    if (c.loot) {
+        EXPECT_EQ(loot[0]->position(), (Vec2{400, 300}));
+        EXPECT_FALSE(loot[0]->equipment.slot.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnemyDrops,
     ::testing::Values(
         // loot, gold, heal (+ the leftover)
-        DropCase{"normal_all_drops", false, {0.1, 0.0, 0.05, 0.5}, 1, true},
-        DropCase{"normal_heal_on_the_boundary_misses", false, {0.1, 0.99, 0.1, 0.5}, 3, false},
+        DropCase{"normal_all_drops", false, {0.1, 0.0, 0.05, 0.5}, 1, true, true},
+        DropCase{"normal_heal_on_the_boundary_misses", false, {0.1, 0.99, 0.1, 0.5}, 3, false, true},
+        DropCase{"normal_loot_on_the_boundary_misses", false, {0.15, 0.0, 0.5, 0.5}, 1, false, false},
         // loot, gem, gold, heal (+ the leftover)
-        DropCase{"rare_all_drops", true, {0.1, 0.2, 0.5, 0.05, 0.5}, 2, true},
-        DropCase{"rare_misses_loot_and_gem", true, {0.9, 0.3, 0.0, 0.0999, 0.5}, 1, true}),
+        DropCase{"rare_all_drops", true, {0.1, 0.2, 0.5, 0.05, 0.5}, 2, true, true},
+        DropCase{"rare_misses_loot_and_gem", true, {0.9, 0.3, 0.0, 0.0999, 0.5}, 1, true, false}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, DeathWithNobodyAroundStillDrops) {

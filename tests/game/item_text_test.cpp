@@ -108,5 +108,123 @@ TEST(ItemNotice, RolledItemReadsAsItWasRolled) {
     EXPECT_EQ(lines[1].text, "攻击范围 +11  攻击力 +10  攻击速度 +10%");
 }
 
+// ---------------------------------------------------------------- bag records
+
+MainWeapon bag_weapon(std::string kind, std::vector<std::string> bases, bool dark = false) {
+    MainWeapon w;
+    w.kind = std::move(kind);
+    w.name = dark ? "穿云" : std::string(MAIN_WEAPON_KIND_NAMES[w.kind]);
+    w.bases = std::move(bases);
+    w.dark = dark;
+    return w;
+}
+
+TEST(BagText, DisplayNamesStarOnlyDarkWeapons) {
+    EquipmentItem nameless;
+    MainWeapon dark = bag_weapon("bow", {"pierce"}, true);
+    MainWeapon dark_nameless = dark;
+    dark_nameless.name.clear();
+    EXPECT_EQ(_display_name(nameless), "?");
+    EXPECT_EQ(_display_name(InventoryEntry{EquipmentItem{"ring", "rare", "稀有戒指", {}, {}}}), "稀有戒指");
+    EXPECT_EQ(_display_name(InventoryEntry{bag_weapon("club", {})}), "木棍");
+    EXPECT_EQ(_display_name(InventoryEntry{dark}), "★ 穿云");
+    EXPECT_EQ(_display_name(dark_nameless), "★ ?");
+}
+
+TEST(BagText, WeaponLinesStatsFirstThenFoundEffectsOfTheKind) {
+    MainWeapon w = bag_weapon("bow", {"split", "sweep", "fast"});
+    w.affixes = {{"attack_damage", "add", "攻击力", 4}, {"move_speed", "mul", "移动速度", 0.07}};
+    EXPECT_EQ(_main_stat_desc(w), (std::vector<std::string>{"• 攻击力 +4", "• 移动速度 +7%"}));
+    // "sweep" is a club effect: a bow has no such line.
+    EXPECT_EQ(_main_base_desc(w), (std::vector<std::string>{"• 分裂箭矢：命中后分裂出 4 支小箭",
+                                                            "• 快速射击：攻击间隔 -50%（攻速翻倍）"}));
+    EXPECT_EQ(_main_full_desc(w),
+              (std::vector<std::string>{"• 攻击力 +4", "• 移动速度 +7%", "• 分裂箭矢：命中后分裂出 4 支小箭",
+                                        "• 快速射击：攻击间隔 -50%（攻速翻倍）"}));
+    MainWeapon kindless = bag_weapon("", {"double", "split"});  // read as a club
+    EXPECT_EQ(_main_base_desc(kindless), (std::vector<std::string>{"• 双重打击：每次攻击额外命中 1 次"}));
+    EXPECT_TRUE(_main_full_desc(bag_weapon("club", {})).empty());
+}
+
+TEST(BagText, SellValuesOfWeaponsAndOfEitherEntry) {
+    struct Case {
+        MainWeapon weapon;
+        int64_t gold;
+    };
+    for (const Case& c :
+         {Case{bag_weapon("club", {}), 40}, Case{bag_weapon("bow", {}), 60}, Case{bag_weapon("", {}), 40},
+          Case{bag_weapon("spear", {}), 40}, Case{bag_weapon("bow", {"pierce"}, true), 300},
+          Case{bag_weapon("club", {}, true), 300}}) {
+        EXPECT_EQ(_main_sell_value(c.weapon), c.gold) << c.weapon.kind;
+        EXPECT_EQ(_sell_value_of(InventoryEntry{c.weapon}), c.gold) << c.weapon.kind;
+    }
+    EXPECT_EQ(_sell_value_of(InventoryEntry{EquipmentItem{"ring", "magic", "魔法戒指", {}, {}}}), 5);
+}
+
+TEST(BagText, AutoSellLabels) {
+    struct Case {
+        const char* threshold;
+        const char* label;
+    };
+    for (Case c : {Case{"", "关闭"}, Case{"normal", "只回收普通"}, Case{"magic", "回收普通+魔法"},
+                   Case{"rare", "回收普通+魔法+稀有"}, Case{"epic", "关闭"}})
+        EXPECT_EQ(_auto_sell_label(c.threshold), c.label) << c.threshold;
+}
+
+// ---------------------------------------------------------------- comparison with the worn piece
+
+struct ChangeCase {
+    const char* name;
+    std::vector<Affix> candidate, worn;
+    std::vector<std::pair<std::string, bool>> changes;  // text, gain
+};
+
+class StatChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(StatChanges, PerStatisticDifferencesInAffixTerms) {
+    const ChangeCase& c = GetParam();
+    EquipmentItem candidate{"gloves", "rare", "稀有手套", {}, c.candidate};
+    EquipmentItem worn{"gloves", "normal", "普通手套", {}, c.worn};
+    std::vector<std::pair<std::string, bool>> got;
+    for (const StatChange& s : stat_changes(candidate, worn)) got.emplace_back(s.text, s.gain);
+    EXPECT_EQ(got, c.changes);
+}
+
+const Affix ATK5{"attack_damage", "add", "攻击力", 5};
+const Affix ATK2{"attack_damage", "add", "攻击力", 2};
+const Affix RANGE8{"attack_range", "add", "攻击范围", 8};
+const Affix ASPD7{"attack_cooldown", "mul", "攻击速度", -0.07};
+const Affix ASPD3{"attack_cooldown", "mul", "攻击速度", -0.03};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatChanges,
+    ::testing::Values(
+        ChangeCase{"gain", {ATK5}, {ATK2}, {{"攻击力 +3", true}}},
+        ChangeCase{"loss", {ATK2}, {ATK5}, {{"攻击力 -3", false}}},
+        ChangeCase{"same_is_left_out", {ATK5}, {ATK5}, {}},
+        // A statistic only the worn piece has is lost; candidate's statistics come first.
+        ChangeCase{"either_side", {ATK5}, {RANGE8, ATK2}, {{"攻击力 +3", true}, {"攻击范围 -8", false}}},
+        // A shorter cooldown is a gain, shown as the affix line shows it.
+        ChangeCase{"faster_attacks", {ASPD7}, {ASPD3}, {{"攻击速度 +4%", true}}},
+        ChangeCase{"slower_attacks", {ASPD3}, {ASPD7}, {{"攻击速度 -4%", false}}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(BagText, ComparisonAndTooltipShowTheWornPieceAndTheChanges) {
+    EquipmentItem candidate{"ring", "rare", "稀有戒指", {1.0f, 0.85f, 0.2f}, {ATK5}};
+    EquipmentItem worn{
+        "ring", "magic", "魔法戒指", {0.3f, 0.55f, 1.0f}, {ATK2, {"max_health", "add", "生命值", 12}}};
+    std::vector<TextLine> lines = comparison_lines(candidate, worn);
+    EXPECT_EQ(lines, (std::vector<TextLine>{{"已装备：魔法戒指", worn.color},
+                                            {"攻击力 +2", UNCHANGED_COLOR},
+                                            {"生命值 +12", UNCHANGED_COLOR},
+                                            {"装备后：", DETAIL_NAME_DEFAULT_COLOR},
+                                            {"攻击力 +3", GAIN_COLOR},
+                                            {"生命值 -12", LOSS_COLOR}}));
+    EXPECT_EQ(comparison_lines(candidate, candidate).back(), (TextLine{"属性不变", UNCHANGED_COLOR}));
+    EXPECT_EQ(bag_item_tooltip(candidate, nullptr), "攻击力 +5");
+    EXPECT_EQ(bag_item_tooltip(candidate, &worn),
+              "攻击力 +5\n已装备：魔法戒指\n攻击力 +2\n生命值 +12\n装备后：\n攻击力 +3\n生命值 -12");
+}
+
 }  // namespace
 }  // namespace eh::game

@@ -35,6 +35,18 @@ check xp_huge 1 'grant xp 9223372036854775807\n' "limit of 10000000"
 check gold_sum 3 'grant gold 600000000\nwait 1\ngrant gold 600000000\n' "600000000 already held"
 check wood_sum 2 'grant wood 1000000000\ngrant wood 1\n' "limit of 1000000000"
 
+# Armour and drops: known rarities, slots and affixes only.
+check item_short 1 'grant item rare\n' "rarity and a slot"
+check item_bad_affix 1 'grant item rare ring atk\n' "AFFIX=VALUE"
+check item_bad_value 1 'grant item rare ring atk=lots\n' "AFFIX=VALUE"
+check item_bad_rarity 2 'wait 1\ngrant item epic ring\n' "'epic' is no rarity"
+check item_bad_slot 1 'grant item rare cape\n' "'cape' is no slot"
+check item_unknown_affix 1 'grant item rare ring crit=5\n' "'crit' is no affix"
+check spare_bad_kind 1 'grant spare spear\n' "club or bow"
+check loot_half_item 1 'spawn loot 10 10 rare\n' "rarity and a slot"
+check enemy_with_item 1 'spawn normal 10 10 rare ring\n' "rarity and a slot"
+check loot_bad_slot 1 'spawn loot 10 10 rare cape\n' "'cape' is no slot"
+
 # Results that cannot be written end the run and name the path.
 touch "$out/plain_file"
 check dump_full 2 'wait 1\ndump /dev/full\n' "/dev/full"

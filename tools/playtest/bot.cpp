@@ -9,6 +9,7 @@
 #include "game/camp.h"
 #include "game/enemy.h"
 #include "game/hud/hud.h"
+#include "game/loot.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
@@ -118,13 +119,72 @@ void choose_boost(World& world, Control* panel) {
     if (pick) click_control(world, pick);
 }
 
+// How much a piece helps a fighter: harder and faster hits first, then health and reach.
+double piece_worth(const EquipmentItem& item) {
+    double worth = 0;
+    for (const Affix& a : item.affixes) {
+        if (a.stat == STAT_ATTACK_DAMAGE) worth += a.value * 4;
+        if (a.stat == STAT_MAX_HEALTH) worth += a.value;
+        if (a.stat == STAT_ATTACK_RANGE) worth += a.value * 0.3;
+        if (a.stat == STAT_MOVE_SPEED) worth += a.value * 100;
+        if (a.stat == STAT_ATTACK_COOLDOWN) worth -= a.value * 150;
+    }
+    return worth;
+}
+
+// The first piece in the bag worth more than what is worn in its slot, or -1.
+int64_t better_piece(const Player& p) {
+    for (size_t i = 0; i < p.inventory.size(); ++i) {
+        const auto* item = std::get_if<EquipmentItem>(&p.inventory[i]);
+        if (!item || item->slot.empty()) continue;
+        const EquipmentItem* worn = p.equipped_in(item->slot);
+        if (!worn || piece_worth(*item) > piece_worth(*worn)) return int64_t(i);
+    }
+    return -1;
+}
+
+// Wears a better piece the way a person does: the bag's button, the piece's cell, then "装备".
+void answer_bag(World& world, Hud& hud, Control* panel) {
+    auto* player = world.first<Player>("player");
+    int64_t pick = player ? better_piece(*player) : -1;
+    if (Control* dialog = hud.modal_layer()->dialog_view()) {
+        press(world, dialog, pick >= 0 ? "装备" : "取消");
+        return;
+    }
+    Control* cell = nullptr;
+    std::vector<Node*> stack{panel};
+    while (pick >= 0 && !cell && !stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->name() == "Bag_" + std::to_string(pick)) cell = dynamic_cast<Control*>(n);
+        for (auto& c : n->children()) stack.push_back(c.get());
+    }
+    if (cell)
+        click_control(world, cell);
+    else
+        press(world, panel, "关闭");
+}
+
+// With a better piece in the bag, opens the bag through its button.
+bool open_bag(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    auto* player = world.first<Player>("player");
+    if (!hud || !player || world.paused() || better_piece(*player) < 0) return false;
+    Button* bag = hud->widgets().inventory;
+    if (!bag->is_visible_in_tree()) return false;
+    click_control(world, bag);
+    return true;
+}
+
 // Answers the panel on screen, known by its name; true when one is open (the walk waits).
 bool answer_panel(World& world) {
     auto* hud = world.first<Hud>("hud");
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel) return false;
     const std::string& name = panel->name();
-    if (name == "DeathPanel")
+    if (name == "InventoryPanel")
+        answer_bag(world, *hud, panel);
+    else if (name == "DeathPanel")
         press(world, panel, "复活");
     else if (name == "GameOverPanel")
         press(world, panel, "重新开始");
@@ -190,6 +250,12 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
                 return chest;
             // Wood and the like, dropped where a tree fell, before they fade.
             if (const Node2D* drop = nearest<ResourcePickup>(pickups, from, usable)) return drop;
+            // Armour, while the bag has room for it.
+            auto* player = world.first<Player>("player");
+            bool room = player && (int64_t(player->inventory.size()) < INVENTORY_SIZE ||
+                                   !player->auto_sell_rarity.empty());
+            if (room)
+                if (const Node2D* loot = nearest<Loot>(pickups, from, usable)) return loot;
         }
         if (const Node2D* tree = nearest<Tree>(world.group("trees"), from,
                                                [&](const Tree& t) { return !t.is_dead() && usable(t); }))
@@ -272,7 +338,7 @@ void Bot::release(World& world) {
 
 void Bot::steer(World& world) {
     ++_tick;
-    if (answer_panel(world) || open_talents(world) || switch_waves_on(world)) return;
+    if (answer_panel(world) || open_talents(world) || open_bag(world) || switch_waves_on(world)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
     release(world);

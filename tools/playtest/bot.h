@@ -9,10 +9,11 @@
 namespace eh::playtest {
 
 // Presses the move actions toward a living enemy close to the camp, else the nearest living
-// enemy, else a chest lying on the ground, else another pickup, else the nearest tree; releases
-// them when there is nothing to go for. Open panels are answered through their buttons: the
-// level-up panel with a boost, the death panel with revival, the camp's fall with a restart;
-// talent points are spent, and the waves are switched on once the last level is won.
+// enemy, else a chest lying on the ground, else another pickup (armour while the bag has room),
+// else the nearest tree; releases them when there is nothing to go for. Open panels are answered
+// through their buttons: the level-up panel with a boost, the death panel with revival, the
+// camp's fall with a restart; talent points are spent, a piece in the bag better than the one
+// worn is put on through the bag panel, and the waves are switched on once the last level is won.
 class Bot {
 public:
     // One frame's decision, made before the frame runs.

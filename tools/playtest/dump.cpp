@@ -5,6 +5,7 @@
 #include "game/camp.h"
 #include "game/club_throw.h"
 #include "game/enemy.h"
+#include "game/loot.h"
 #include "game/main.h"
 #include "game/main_arrow.h"
 #include "game/player.h"
@@ -59,6 +60,9 @@ json dump_main(const Main& m) {
 json owned_buff_ids(const Player& p);
 json talent_levels(const Player& p);
 json equipped_main(const Player& p);
+json bag(const Player& p);
+json worn(const Player& p);
+json gems(const std::vector<Gem>& list);
 
 json dump_player(const Player& p) {
     return {
@@ -80,7 +84,56 @@ json dump_player(const Player& p) {
         {"owned_buffs", owned_buff_ids(p)},
         {"talent_levels", talent_levels(p)},
         {"equipped_main", equipped_main(p)},
+        {"inventory", bag(p)},
+        {"equipped", worn(p)},
+        {"auto_sell_rarity", p.auto_sell_rarity},
+        {"rune_inventory", gems(p.rune_inventory)},
     };
+}
+
+// The affix's id in the table, by what it changes; "" for one the table does not know.
+std::string affix_id(const Affix& a) {
+    for (const auto& [id, def] : AFFIXES())
+        if (def.stat == a.stat && def.op == a.op) return id;
+    return "";
+}
+
+json armour(const EquipmentItem& item) {
+    json affixes = json::array();
+    for (const Affix& a : item.affixes) affixes.push_back({{"id", affix_id(a)}, {"value", a.value}});
+    return {{"type", "equipment"},
+            {"name", item.name},
+            {"slot", item.slot},
+            {"rarity", item.rarity},
+            {"affixes", affixes}};
+}
+
+json weapon_record(const MainWeapon& w) {
+    return {
+        {"type", "main_weapon"}, {"kind", w.kind}, {"name", w.name}, {"effects", w.bases}, {"dark", w.dark}};
+}
+
+json bag(const Player& p) {
+    json out = json::array();
+    for (const InventoryEntry& e : p.inventory) {
+        if (const auto* w = std::get_if<MainWeapon>(&e))
+            out.push_back(weapon_record(*w));
+        else
+            out.push_back(armour(std::get<EquipmentItem>(e)));
+    }
+    return out;
+}
+
+json worn(const Player& p) {
+    json out = json::object();
+    for (const auto& [slot, item] : p.equipped) out[slot] = armour(item);
+    return out;
+}
+
+json gems(const std::vector<Gem>& list) {
+    json out = json::array();
+    for (const Gem& g : list) out.push_back({{"kind", g.kind}, {"base_id", g.base_id}, {"name", g.name}});
+    return out;
 }
 
 json owned_buff_ids(const Player& p) {
@@ -150,6 +203,21 @@ json dump_objects(const Main& main) {
     return counts;
 }
 
+// Every drop in the group "loot", with the seconds it has left on the ground.
+json dump_loot(const World& world) {
+    json out = json::array();
+    for (Node* n : world.group("loot")) {
+        auto* l = dynamic_cast<Loot*>(n);
+        if (!l || l->is_queued_for_deletion()) continue;
+        out.push_back({{"kind", "equipment"},
+                       {"pos", point(l->global_position())},
+                       {"rarity", l->equipment.rarity},
+                       {"slot", l->equipment.slot},
+                       {"seconds_left", l->_pickup_delay + l->_lifetime}});
+    }
+    return out;
+}
+
 json dump_camp(const Camp& c) {
     return {
         {"pos", point(c.global_position())},
@@ -178,6 +246,7 @@ json dump_world(const World& world) {
     out["enemies"] = dump_enemies(world);
     out["trees"] = dump_trees(world);
     out["objects"] = main ? dump_objects(*main) : json(nullptr);
+    out["loot"] = dump_loot(world);
     out["hud"] = dump_hud(world);
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))

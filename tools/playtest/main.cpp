@@ -1,6 +1,7 @@
 // emberhold-playtest: runs the real game offscreen under a script, for acceptance runs.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -10,6 +11,7 @@
 #include "engine/random.h"
 #include "game/camp.h"
 #include "game/enemy.h"
+#include "game/loot.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
@@ -97,7 +99,7 @@ private:
         auto* player = _world.first<game::Player>("player");
         if (!player) return "there is no player";
         long long n = 0;
-        if (a[0] == "weapon") {
+        if (a[0] == "weapon" || a[0] == "spare") {
             if (a[1] == "none") {
                 player->equipped_main.reset();
             } else {
@@ -109,10 +111,22 @@ private:
                         return "'" + a[i] + "' is no " + w.kind + " effect";
                     w.bases.push_back(a[i]);
                 }
+                // A spare goes to the bag as a dropped weapon would.
+                if (a[0] == "spare") {
+                    if (!player->add_main_weapon(w)) return "the bag is full";
+                    return std::nullopt;
+                }
                 player->equipped_main = std::move(w);
             }
             player->_recalculate_stats();
             player->_refresh_hud();
+            return std::nullopt;
+        }
+        if (a[0] == "item") {
+            std::string why;
+            std::optional<game::EquipmentItem> item = _item(a[1], a[2], {a.begin() + 3, a.end()}, why);
+            if (!item) return why;
+            player->add_to_inventory(*item);
             return std::nullopt;
         }
         playtest::parse_int(a[1], n);
@@ -128,10 +142,47 @@ private:
         return std::nullopt;
     }
 
+    // A piece named and coloured as a drop would roll it, with the affixes given by id.
+    static std::optional<game::EquipmentItem> _item(const std::string& rarity, const std::string& slot,
+                                                    const std::vector<std::string>& affixes,
+                                                    std::string& why) {
+        std::optional<game::Rarity> r = game::find_rarity(rarity);
+        std::optional<game::EquipSlot> s = game::find_slot(slot);
+        if (!r) why = "'" + rarity + "' is no rarity";
+        if (!s) why = "'" + slot + "' is no slot";
+        if (!r || !s) return std::nullopt;
+        game::EquipmentItem item{s->id, r->id, r->name + s->name, r->color, {}};
+        for (const std::string& a : affixes) {
+            size_t eq = a.find('=');
+            std::string id = a.substr(0, eq);
+            std::optional<game::AffixDef> def = game::find_affix(id);
+            if (!def) {
+                why = "'" + id + "' is no affix";
+                return std::nullopt;
+            }
+            // Read as a double, so "-0.08" is the value a roll would store.
+            double v = std::strtod(a.c_str() + eq + 1, nullptr);
+            item.affixes.push_back({def->stat, def->op, def->name, v});
+        }
+        return item;
+    }
+
     // Puts an enemy of the current level's strength, or a pickup, at a world position.
-    std::optional<std::string> _spawn(const std::string& kind, Vec2 pos) {
+    std::optional<std::string> _spawn(const std::string& kind, Vec2 pos, const std::vector<std::string>& a) {
         auto* main = _world.first<game::Main>("main");
         if (!main) return "there is no playfield";
+        if (kind == "loot") {
+            std::optional<game::EquipmentItem> item;
+            if (a.size() == 5) {
+                std::string why;
+                item = _item(a[3], a[4], {}, why);
+                if (!item) return why;
+            }
+            auto loot = std::make_unique<game::Loot>(std::move(item));
+            loot->set_position(pos);
+            main->add(std::move(loot));
+            return std::nullopt;
+        }
         if (kind == "wood" || kind == "heal" || kind == "chest") {
             auto pickup = std::make_unique<game::ResourcePickup>();
             if (kind == "wood")
@@ -241,7 +292,7 @@ private:
         } else if (c.name == "hurt" || c.name == "heal") {
             return _hurt_or_heal(c.name, a);
         } else if (c.name == "spawn") {
-            return _spawn(a[0], {num(1), num(2)});
+            return _spawn(a[0], {num(1), num(2)}, a);
         } else if (c.name == "god") {
             auto* player = _world.first<game::Player>("player");
             if (!player) return "there is no player";

@@ -21,12 +21,15 @@ const std::vector<CommandSpec>& command_specs() {
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
         {"grant", 2, 12,
-         "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none"},
+         "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none  or  grant "
+         "item "
+         "RARITY SLOT [AFFIX=VALUE ...]"},
         {"hurt", 2, 2, "hurt player|camp N"},
         {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
-        {"spawn", 3, 3, "spawn normal|ranged|rare|boss|wood|heal|chest X Y"},
+        {"spawn", 3, 5,
+         "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT]"},
     };
     return specs;
 }
@@ -99,13 +102,23 @@ std::optional<std::string> check_args(const Command& c) {
         if (what == "gold" || what == "wood" || what == "xp") {
             if (c.args.size() != 2) return "grant " + what + " takes one whole number";
             if (auto e = need_amount(1, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
+        } else if (what == "spare") {
+            if (c.args[1] != "club" && c.args[1] != "bow") return "grant spare takes club or bow";
         } else if (what == "weapon") {
             const std::string& kind = c.args[1];
             if (kind != "club" && kind != "bow" && kind != "none")
                 return "grant weapon takes club, bow or none";
             if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
+        } else if (what == "item") {
+            if (c.args.size() < 3) return "grant item takes a rarity and a slot";
+            for (size_t k = 3; k < c.args.size(); ++k) {
+                const std::string& a = c.args[k];
+                size_t eq = a.find('=');
+                if (eq == std::string::npos || eq == 0 || !parse_float(a.substr(eq + 1), f))
+                    return "'" + a + "' is no AFFIX=VALUE";
+            }
         } else {
-            return "grant takes gold, wood, xp or weapon";
+            return "grant takes gold, wood, xp, weapon, spare or item";
         }
     }
     if (c.name == "hurt" || c.name == "heal") {
@@ -113,10 +126,12 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_amount(1, MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
-        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",
-                                                       "wood",   "heal",   "chest"};
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare",  "boss",
+                                                       "wood",   "heal",   "chest", "loot"};
         if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
-            return "spawn takes normal, ranged, rare, boss, wood, heal or chest";
+            return "spawn takes normal, ranged, rare, boss, wood, heal, chest or loot";
+        if (c.args.size() == 4 || (c.args.size() == 5 && c.args[0] != "loot"))
+            return "only spawn loot takes a rarity and a slot";
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
     }

@@ -11,6 +11,7 @@
 #include "game/hud/death_panel.h"
 #include "game/hud/game_over_panel.h"
 #include "game/hud/hud_widgets.h"
+#include "game/hud/inventory_panel.h"
 #include "game/hud/level_up_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/main.h"
@@ -318,6 +319,12 @@ void Hud::show_game_over() {
     _modal->open(std::make_unique<GameOverPanel>());
 }
 
+void Hud::_toggle_inventory() {
+    // Without a player there is no bag to show.
+    if (!player() && !_modal->is_open()) return;
+    _modal->toggle(std::make_unique<InventoryPanel>());
+}
+
 void Hud::_restart() {
     _modal->context().restart_run();
 }
@@ -325,6 +332,5 @@ void Hud::_restart() {
 // ---------------------------------------------------------------- panels of later units
 
 void Hud::show_victory_message() {}
-void Hud::_toggle_inventory() {}
 
 }  // namespace eh::game

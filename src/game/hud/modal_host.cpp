@@ -43,7 +43,15 @@ std::string_view ModalHost::open_name() const {
 }
 
 void ModalHost::_build_view(Slot& slot) {
-    slot.view = add(_make_modal_container(std::string(slot.panel->name()), slot.panel->build(_ctx)));
+    std::function<void()> dismiss;
+    if (slot.panel->closes_on_outside_press()) {
+        if (&slot == &_dialog)
+            dismiss = [this] { close_dialog(); };
+        else
+            dismiss = [this] { close(); };
+    }
+    slot.view = add(_make_modal_container(std::string(slot.panel->name()), slot.panel->build(_ctx),
+                                          slot.panel->overlay_alpha(), std::move(dismiss)));
 }
 
 void ModalHost::_show(Slot& slot, std::unique_ptr<ModalPanel> panel, std::string_view reason) {

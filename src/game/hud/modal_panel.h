@@ -40,6 +40,9 @@ public:
     // The content, centred over the overlay by the host; called on opening and on every rebuild.
     virtual std::unique_ptr<Control> build(PanelContext& ctx) = 0;
     virtual std::string_view pause_reason() const { return PAUSE_PANEL; }
+    // The dimming beneath the content. A dialog's lighter one closes the dialog on any press.
+    virtual float overlay_alpha() const { return 0.5f; }
+    virtual bool closes_on_outside_press() const { return false; }
 };
 
 }  // namespace eh::game

@@ -10,11 +10,34 @@ std::unique_ptr<ColorRect> _make_fullscreen_overlay() {
     return overlay;
 }
 
-std::unique_ptr<Control> _make_modal_container(std::string name, std::unique_ptr<Control> content) {
+PressOverlay::PressOverlay(Color color, std::function<void()> on_press)
+    : ColorRect(color), _on_press(std::move(on_press)) {
+    set_name("Overlay");
+    anchor_full_rect();
+    set_mouse_filter(MouseFilter::Stop);
+}
+
+bool PressOverlay::_gui_input(const InputEvent& ev) {
+    if (is_press_event(ev)) {
+        auto fn = _on_press;  // a copy: the handler may remove this overlay
+        if (fn) fn();
+    }
+    return true;
+}
+
+std::unique_ptr<Control> _make_modal_container(std::string name, std::unique_ptr<Control> content,
+                                               float overlay_alpha, std::function<void()> on_outside_press) {
     auto container = std::make_unique<Control>(std::move(name));
     container->anchor_full_rect();
     container->set_mouse_filter(MouseFilter::Ignore);
-    container->add(_make_fullscreen_overlay());
+    if (on_outside_press) {
+        container->add(std::make_unique<PressOverlay>(OVERLAY_COLOR.with_alpha(overlay_alpha),
+                                                      std::move(on_outside_press)));
+    } else {
+        auto overlay = _make_fullscreen_overlay();
+        overlay->set_color(OVERLAY_COLOR.with_alpha(overlay_alpha));
+        container->add(std::move(overlay));
+    }
     auto centre = std::make_unique<CenterContainer>();
     centre->anchor_full_rect();
     centre->set_mouse_filter(MouseFilter::Ignore);

@@ -17,8 +17,23 @@ inline constexpr Vec2 END_BUTTON_MIN{220, 46};
 
 // Black at half alpha over the whole screen; swallows every press and motion.
 std::unique_ptr<ColorRect> _make_fullscreen_overlay();
-// A modal panel's full-screen container: the overlay, then `content` centred on top.
-std::unique_ptr<Control> _make_modal_container(std::string name, std::unique_ptr<Control> content);
+// A modal panel's full-screen container: the overlay, then `content` centred on top. With
+// `on_outside_press`, a press on the overlay (mouse button or touch) calls it.
+std::unique_ptr<Control> _make_modal_container(std::string name, std::unique_ptr<Control> content,
+                                               float overlay_alpha = OVERLAY_COLOR.a,
+                                               std::function<void()> on_outside_press = {});
+
+// Swallows the pointer like the overlay, and reports every press on it.
+class PressOverlay : public ColorRect {
+public:
+    PressOverlay(Color color, std::function<void()> on_press);
+
+protected:
+    bool _gui_input(const InputEvent& ev) override;
+
+private:
+    std::function<void()> _on_press;
+};
 // A framed column headed by `title` (a label named "Title"); `column` receives the column.
 std::unique_ptr<Panel> _make_panel_box(const std::string& title, VBox*& column);
 

@@ -477,6 +477,15 @@ TEST_F(PhysicsSpaceTest, PointAndCircleQueries) {
 
 // --- Broadphase ------------------------------------------------------------------------------------------
 
+// A body as the brute-force answers see it.
+struct Ref {
+    BodyId id;
+    BodyKind kind;
+    Vec2 pos;
+    float r;
+    uint32_t layer;
+};
+
 // Random circles against a brute-force answer, with cells far smaller and far larger than the bodies.
 class BroadphaseTest : public ::testing::TestWithParam<float> {};
 
@@ -484,13 +493,6 @@ TEST_P(BroadphaseTest, QueriesAndAreasMatchBruteForce) {
     PhysicsSpace space(GetParam());
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> coord(-600, 600), radius(1, 120);
-    struct Ref {
-        BodyId id;
-        BodyKind kind;
-        Vec2 pos;
-        float r;
-        uint32_t layer;
-    };
     std::vector<Ref> refs;
     for (int i = 0; i < 150; ++i) {
         BodyKind k = i % 5 == 0 ? BodyKind::Area : (i % 2 ? BodyKind::Moving : BodyKind::Static);
@@ -551,13 +553,6 @@ TEST(PhysicsSpaceLayers, ManyBitAndChangingLayersMatchBruteForce) {
     std::mt19937 rng(23);
     std::uniform_real_distribution<float> coord(-400, 400), radius(4, 60);
     std::uniform_int_distribution<uint32_t> bits(0, 7);
-    struct Ref {
-        BodyId id;
-        BodyKind kind;
-        Vec2 pos;
-        float r;
-        uint32_t layer;
-    };
     std::vector<Ref> refs;
     for (int i = 0; i < 120; ++i) {
         BodyKind k = i % 6 == 0 ? BodyKind::Area : (i % 2 ? BodyKind::Moving : BodyKind::Static);

@@ -3,10 +3,13 @@
 #include <type_traits>
 #include <variant>
 
+#include "case_names.h"
 #include "inventory_fixture.h"
 
 namespace eh::game::testing {
 namespace {
+
+using test_cases::PrintTo;
 
 // The bag holds armour and weapons only: a gem, which also has a kind, cannot become an entry.
 static_assert(!std::is_constructible_v<InventoryEntry, Gem>);
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickupCase{"rare_sells_rare", "rare", "rare", 0, true, 10, 0, 1},
                       // An unknown rarity ranks below every threshold and is worth 1.
                       PickupCase{"unknown_rarity_sells_for_one", "normal", "epic", 0, true, 1, 0, 1}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    test_cases::ByName());
 
 TEST_F(InventoryTest, AutoSellEmptiesTheBagOfArmourAtOrBelowOnlyAndKeepsOrder) {
     Player* p = start_bags();
@@ -197,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeaponNoticeCase{"coloured_nameless", nameless_bow(), "获得主武器：?", {0.2f, 0.9f, 0.3f}},
         WeaponNoticeCase{"dark", weapon("bow", {"pierce"}, true), "★ 获得暗金武器：暗金弓箭",
                          DARK_WEAPON_COLOR}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    test_cases::ByName());
 
 TEST_F(InventoryTest, AddingAWeaponRefusesARecordWithoutKindAndAFullBag) {
     Player* p = start_bags();
@@ -314,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Buy,
                                            BuyCase{"club", "club", 80, 0, true, 0},
                                            BuyCase{"unlisted_kind_costs_100", "spear", 100, 0, true, 0},
                                            BuyCase{"unlisted_kind_short", "spear", 99, 0, false, 99}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+                         test_cases::ByName());
 
 TEST_F(InventoryTest, BuyingWithoutARollStillGivesThePlainWeaponOfTheKind) {
     Player* p = start_bags();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "engine/random.h"
 
 namespace eh::game {
 namespace {
+
+using test_cases::PrintTo;
 
 struct AffixTextCase {
     Affix affix;
@@ -207,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A shorter cooldown is a gain, shown as the affix line shows it.
         ChangeCase{"faster_attacks", {ASPD7}, {ASPD3}, {{"攻击速度 +4%", true}}},
         ChangeCase{"slower_attacks", {ASPD3}, {ASPD7}, {{"攻击速度 -4%", false}}}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    test_cases::ByName());
 
 TEST(BagText, ComparisonAndTooltipShowTheWornPieceAndTheChanges) {
     EquipmentItem candidate{"ring", "rare", "稀有戒指", {1.0f, 0.85f, 0.2f}, {ATK5}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "engine/log.h"
 #include "game/hud/auto_sell_menu.h"
 #include "game/hud/inventory_panel.h"
@@ -10,6 +11,8 @@
 
 namespace eh::game::testing {
 namespace {
+
+using test_cases::PrintTo;
 
 // Depth first, `root` included.
 Control* named(Node* root, const std::string& name) {
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        DARK_WEAPON_COLOR,
                                        {"镶嵌：（无，可去主武器面板镶嵌）", "弓箭 · 回收价 300 金币"},
                                        "回收（+300 金币）"}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+    test_cases::ByName());
 
 TEST_F(BagPanelTest, EquippingAWeaponNamesItAndSendsTheOldOneToTheLastCell) {
     Player* p = start_bag();

@@ -12,21 +12,14 @@
 #include <random>
 #include <sstream>
 
+#include "fuzz/config_file_check.h"
+
 namespace eh {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Same type and the same bits: 0.0 and -0.0 differ, and a Vec2 must not come back nudged.
-bool identical(const ConfigValue& a, const ConfigValue& b) {
-    if (a.index() != b.index()) return false;
-    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
-    if (auto v = std::get_if<Vec2>(&a)) {
-        const Vec2& w = std::get<Vec2>(b);
-        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
-    }
-    return a == b;
-}
+using fuzz::identical;
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

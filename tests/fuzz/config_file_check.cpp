@@ -24,17 +24,6 @@ std::string where(std::string_view section, std::string_view key) {
     return "[" + printable(section) + "] " + printable(key);
 }
 
-// Same type and the same bits: -0.0 is not 0.0, and a nudged float is a lost value.
-bool identical(const ConfigValue& a, const ConfigValue& b) {
-    if (a.index() != b.index()) return false;
-    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
-    if (auto v = std::get_if<Vec2>(&a)) {
-        const Vec2& w = std::get<Vec2>(b);
-        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
-    }
-    return a == b;
-}
-
 bool finite(const ConfigValue& v) {
     if (auto d = std::get_if<double>(&v)) return std::isfinite(*d);
     if (auto p = std::get_if<Vec2>(&v)) return std::isfinite(p->x) && std::isfinite(p->y);
@@ -222,6 +211,16 @@ std::string check_sets(std::string_view data) {
 }
 
 }  // namespace
+
+bool identical(const ConfigValue& a, const ConfigValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
+    if (auto v = std::get_if<Vec2>(&a)) {
+        const Vec2& w = std::get<Vec2>(b);
+        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
+    }
+    return a == b;
+}
 
 std::string check_config_file(std::string_view data, const fs::path* save_dir) {
     try {

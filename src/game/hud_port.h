@@ -15,6 +15,8 @@ class World;
 
 namespace eh::game {
 
+class Tower;
+
 class HudPort {
 public:
     virtual ~HudPort() = default;
@@ -43,6 +45,10 @@ public:
     virtual void show_game_over() = 0;
     virtual void show_victory_message() = 0;
     virtual void _toggle_inventory() = 0;
+    virtual void show_tower_panel(Tower& tower) = 0;
+    // ---- the build mode's hint line, and whether a modal panel holds the input
+    virtual void show_build_hint(bool active) = 0;
+    virtual bool _modal_open() const = 0;
 };
 
 // The first member of "hud" that offers the port, or null.

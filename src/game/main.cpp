@@ -54,10 +54,15 @@ void Main::_process(double delta) {
 }
 
 void Main::_unhandled_input(const InputEvent& ev) {
+    // Keys pass a panel's overlay; a mode must not act under the panel (Enter building a tower
+    // beneath the bag).
+    if (HudPort* h = hud(); h && h->_modal_open()) return;
     if (_build_mode)
         _build_input(ev);
     else if (_decorate_mode)
         _decorate_input(ev);
+    else
+        _world_input(ev);
 }
 
 // ---------------------------------------------------------------- what the waves ask for

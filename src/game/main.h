@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,12 +14,20 @@
 #include "game/game_data.h"
 #include "game/wave_director.h"
 
+namespace eh {
+class Button;
+class Sprite;
+class UILayer;
+}  // namespace eh
+
 namespace eh::game {
 
+class BuildRing;
 class Camp;
 class Enemy;
 class HudPort;
 class Player;
+class Tower;
 class Tree;
 
 // How a playfield is composed. The game uses the defaults; tests and tools switch parts off or
@@ -86,10 +95,38 @@ public:
     void return_to_camp();
     virtual void on_other_boss_died(Vec2 pos);
 
-    // ---- modes (come later)
+    // ---- build mode
+    static constexpr const char* BUILD_PREVIEW_IMAGE = "assets/tower_1.png";
+    static constexpr float BUILD_PREVIEW_SCALE = 2.0f;
+    static constexpr float BUILD_PREVIEW_ALPHA = 0.5f;
+    // Above the world's objects; the buttons above the preview.
+    static constexpr int BUILD_PREVIEW_Z = 10;
+    static constexpr Vec2 BUILD_BUTTON_SIZE{50, 50};
+    static constexpr int BUILD_BUTTON_FONT = 26;
+    static constexpr Vec2 BUILD_CANCEL_OFFSET{-75, -25};
+    static constexpr Vec2 BUILD_CONFIRM_OFFSET{25, -25};
+    // Over the HUD's frame, under its panels.
+    static constexpr int BUILD_BUTTON_LAYER = 6;
+
     bool is_build_mode() const { return _build_mode; }
+    void start_build_mode();
+    void confirm_build();
+    void cancel_build_mode();
+    bool _try_build_tower(Vec2 pos);
+    // Where a tower at `pos` would stand: kept off the map's edges like a decoration.
+    static Vec2 clamp_to_map_margin(Vec2 pos);
+    // The widgets while the mode is on, else null.
+    Sprite* build_preview() const;
+    BuildRing* build_ring() const;
+    Button* build_confirm_button() const;
+    Button* build_cancel_button() const;
+    // A press or tap on the map holds the preview there, so the pointer can go to the buttons.
+    bool is_build_preview_pinned() const { return _build_pinned.has_value(); }
+
+    // ---- decorate mode (its work comes later)
     bool is_decorate_mode() const { return _decorate_mode; }
     const std::string& decorate_target() const { return _decorate_target; }
+    void cancel_decorate_mode();
 
     // ---- worlds
     // Whether a child belongs to the current world (taken apart on a world change) rather than
@@ -120,9 +157,11 @@ public:
     HudPort* hud() const;
 
 protected:
-    virtual void _build_input(const InputEvent& ev) { (void)ev; }
+    void _build_input(const InputEvent& ev);
     virtual void _decorate_input(const InputEvent& ev) { (void)ev; }
-    virtual void _update_build_preview() {}
+    void _update_build_preview();
+    // A left press or a tap on a tower while the world runs opens its panel.
+    void _world_input(const InputEvent& ev);
 
 private:
     friend std::unique_ptr<Main> make_playfield(PlayfieldOptions options);
@@ -142,6 +181,14 @@ private:
     RunState _run;
     NodeId _other_boss;
     bool _build_mode = false;
+    NodeId _build_preview;
+    NodeId _build_ring;
+    NodeId _build_buttons;  // the layer holding the two buttons
+    Button* _build_confirm_btn = nullptr;
+    Button* _build_cancel_btn = nullptr;
+    // The pointer on screen as mouse motion and touch drags last left it.
+    Vec2 _build_pointer;
+    std::optional<Vec2> _build_pinned;  // world position
     bool _decorate_mode = false;
     std::string _decorate_target;
     Vec2 _picked_original_pos;

@@ -51,10 +51,17 @@ public:
     void show_game_over() override { ++game_over_requests; }
     void show_victory_message() override {}
     void _toggle_inventory() override { ++inventory_toggles; }
+    void show_tower_panel(Tower&) override { ++tower_panel_requests; }
+    void show_build_hint(bool active) override { build_hint = active; }
+    bool _modal_open() const override { return modal_open; }
 
     std::vector<std::vector<int64_t>> stats, progression, resources, level_wave;
     int inventory_toggles = 0;
     int level_up_requests = 0, death_requests = 0, game_over_requests = 0;
+    int tower_panel_requests = 0;
+    bool build_hint = false;
+    // Set by a test to stand for an open panel.
+    bool modal_open = false;
 };
 
 // A camp that only records the hits it takes.

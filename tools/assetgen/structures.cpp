@@ -383,7 +383,8 @@ Image tower_image(int level) {
     draw_shadow(out, 20, foot, 16, 4, 0.9f);
     out.draw(img, 0, 0);
     out.draw(glow, 0, 0);
-    return out;
+    // Shown at scale 2: stored at that size, so it is copied pixel for pixel.
+    return out.scaled(2);
 }
 
 // ---- portal ----

@@ -1,7 +1,9 @@
 #include "dump.h"
 
 #include "dump_hud.h"
+#include "engine/ui.h"
 
+#include "game/build_ring.h"
 #include "game/camp.h"
 #include "game/club_throw.h"
 #include "game/enemy.h"
@@ -11,6 +13,7 @@
 #include "game/player.h"
 #include "game/projectile.h"
 #include "game/resource_pickup.h"
+#include "game/tower.h"
 #include "game/tree.h"
 
 namespace eh::playtest {
@@ -218,6 +221,51 @@ json dump_loot(const World& world) {
     return out;
 }
 
+json dump_towers(const World& world) {
+    json out = json::array();
+    for (Node* n : world.group("towers")) {
+        auto* t = dynamic_cast<Tower*>(n);
+        if (!t) continue;
+        Rect pick = Tower::PICK_RECT;
+        Vec2 corner = world.world_to_screen(t->global_position() + pick.position);
+        out.push_back({{"pos", point(t->global_position())},
+                       {"level", t->level},
+                       {"damage", t->damage},
+                       {"image", t->sprite()->texture()},
+                       // Where a press on the screen lands on the tower.
+                       {"rect", json::array({corner.x, corner.y, pick.size.x, pick.size.y})}});
+    }
+    return out;
+}
+
+json dump_bolts(const Main& main) {
+    json out = json::array();
+    for (const auto& c : main.children())
+        if (auto* b = dynamic_cast<const TowerProjectile*>(c.get()); b && !b->is_queued_for_deletion())
+            out.push_back({{"pos", point(b->global_position())},
+                           {"dir", point(b->_dir)},
+                           {"damage", b->_damage},
+                           {"lifetime", b->_lifetime}});
+    return out;
+}
+
+json screen_rect(const Control* c) {
+    if (!c) return nullptr;
+    Rect r = c->global_rect();
+    return json::array({r.position.x, r.position.y, r.size.x, r.size.y});
+}
+
+json dump_build_mode(const Main& m) {
+    const Sprite* preview = m.build_preview();
+    const BuildRing* ring = m.build_ring();
+    return {{"on", m.is_build_mode()},
+            {"preview", preview ? point(preview->global_position()) : json(nullptr)},
+            {"pinned", m.is_build_preview_pinned()},
+            {"ring_radius", ring ? json(ring->radius) : json(nullptr)},
+            {"confirm", screen_rect(m.build_confirm_button())},
+            {"cancel", screen_rect(m.build_cancel_button())}};
+}
+
 json dump_camp(const Camp& c) {
     return {
         {"pos", point(c.global_position())},
@@ -247,6 +295,9 @@ json dump_world(const World& world) {
     out["trees"] = dump_trees(world);
     out["objects"] = main ? dump_objects(*main) : json(nullptr);
     out["loot"] = dump_loot(world);
+    out["towers"] = dump_towers(world);
+    out["bolts"] = main ? dump_bolts(*main) : json::array();
+    out["build_mode"] = main ? dump_build_mode(*main) : json(nullptr);
     out["hud"] = dump_hud(world);
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))

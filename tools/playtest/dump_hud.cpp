@@ -40,11 +40,21 @@ json visible_buttons(Node* root) {
     return out;
 }
 
+// The texts of the labels under a panel other than its title, in tree order.
+void collect_lines(const Node* n, json& out) {
+    if (auto* l = dynamic_cast<const Label*>(n); l && l->name() != "Title" && l->is_visible_in_tree())
+        out.push_back(l->text());
+    for (auto& c : n->children()) collect_lines(c.get(), out);
+}
+
 json dialog_of(Control* panel) {
     if (!panel) return nullptr;
     const Label* title = title_of(panel);
+    json lines = json::array();
+    collect_lines(panel, lines);
     return {{"name", panel->name()},
             {"title", title ? json(title->text()) : json(nullptr)},
+            {"lines", lines},
             {"buttons", visible_buttons(panel)}};
 }
 
@@ -105,6 +115,7 @@ json dump_hud(const World& world) {
         {"orb_fill", w.orb->fill_level()},
         {"exp", {{"value", w.exp_bar->value()}, {"max", w.exp_bar->max_value()}}},
         {"notices", notices_of(w.notices)},
+        {"build_hint", hud->build_hint() ? shown_text(hud->build_hint()) : json(nullptr)},
     };
 }
 

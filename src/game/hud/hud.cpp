@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "game/enemy.h"
+#include "game/hud/build_panel.h"
+#include "game/hud/camp_panel.h"
 #include "game/hud/damage_number_layer.h"
 #include "game/hud/death_panel.h"
 #include "game/hud/game_over_panel.h"
@@ -14,9 +16,11 @@
 #include "game/hud/inventory_panel.h"
 #include "game/hud/level_up_panel.h"
 #include "game/hud/talent_panel.h"
+#include "game/hud/tower_panel.h"
 #include "game/main.h"
 #include "game/player.h"
 #include "game/text_format.h"
+#include "game/tower.h"
 
 namespace eh::game {
 
@@ -36,6 +40,8 @@ constexpr Rect EXP_BAR_RECT{390, 696, 500, 12};
 constexpr Color BOSS_BAR_FILL{0.82f, 0.18f, 0.16f};
 constexpr Color STATUS_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr int STATUS_FONT = 18;
+// Under the wave line and a boss's bar.
+constexpr Rect BUILD_HINT_RECT{340, 96, 600, 30};
 
 template <class T>
 T* add_at(Control* parent, std::unique_ptr<T> c, Rect r, const char* name) {
@@ -323,6 +329,31 @@ void Hud::_toggle_inventory() {
     // Without a player there is no bag to show.
     if (!player() && !_modal->is_open()) return;
     _modal->toggle(std::make_unique<InventoryPanel>());
+}
+
+void Hud::_open_camp_panel() {
+    if (_modal->open(std::make_unique<CampPanel>())) _w.camp_button->set_visible(false);
+}
+
+void Hud::_open_build_panel() {
+    _modal->open(std::make_unique<BuildPanel>());
+}
+
+void Hud::show_tower_panel(Tower& tower) {
+    _modal->open(std::make_unique<TowerPanel>(tower.id()));
+}
+
+void Hud::show_build_hint(bool active) {
+    if (!active) {
+        if (_build_hint) _build_hint->set_visible(false);
+        return;
+    }
+    if (!_build_hint) {
+        Control* frame = static_cast<Control*>(_w.wave->parent());
+        _build_hint = status_label(frame, "BuildHint", BUILD_HINT_RECT, BUILD_HINT_TEXT, 20, BUILD_HINT_COLOR,
+                                   HAlign::Center);
+    }
+    _build_hint->set_visible(true);
 }
 
 void Hud::_restart() {

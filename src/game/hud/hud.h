@@ -62,6 +62,8 @@ public:
     static constexpr Color BOSS_TEXT_COLOR{1.0f, 0.4f, 0.4f};
     static constexpr Color TOAST_DEFAULT_COLOR{1.0f, 0.85f, 0.4f};
     static constexpr Color NOTICE_BG{0.05f, 0.05f, 0.08f, 0.85f};
+    static constexpr Color BUILD_HINT_COLOR{1.0f, 0.9f, 0.4f};
+    static constexpr const char* BUILD_HINT_TEXT = "点击地图放置箭塔，右键取消";
     static constexpr int TOAST_FONT_SIZE = 18;
     static constexpr double NOTICE_FADE_IN = 0.15;
     static constexpr double NOTICE_HOLD = 2.0;
@@ -94,9 +96,11 @@ public:
     void show_victory_message() override;
     void _toggle_inventory() override;
     void _toggle_talent_panel();
+    void show_tower_panel(Tower& tower) override;
+    void show_build_hint(bool active) override;
 
     // ---- the modal rule, kept by the host
-    bool _modal_open() const { return _modal->is_open(); }
+    bool _modal_open() const override { return _modal->is_open(); }
     ModalHost* modal_layer() const { return _modal; }
     // The open modal panel (the dialog aside), or null; and its name, empty when none.
     Control* open_panel() const { return _modal->panel_view(); }
@@ -109,15 +113,17 @@ public:
     void _open_settings_panel() {}
     void _open_skill_link_panel() {}
     void _open_merchant_panel() {}
-    void _open_camp_panel() {}
+    void _open_camp_panel();
     void _open_portal_panel() {}
-    void _open_build_panel() {}
+    void _open_build_panel();
     void _on_decorate_pressed() {}
     void _on_return_pressed();
     void _on_spawn_switch_pressed();
 
     // ---- inspection
     const HudWidgets& widgets() const { return _w; }
+    // The build mode's hint line, once made.
+    const Label* build_hint() const { return _build_hint; }
     // The player found at start, while it is still in the world.
     Player* player() const;
 
@@ -133,6 +139,7 @@ private:
     void _push_notice(std::unique_ptr<Control> box);
 
     HudWidgets _w;
+    Label* _build_hint = nullptr;
     ModalHost* _modal = nullptr;
     NodeId _player;
     BossSource _boss_source = BossSource::None;

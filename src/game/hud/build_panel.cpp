@@ -1,0 +1,34 @@
+#include "game/hud/build_panel.h"
+
+#include "game/hud/modal_host.h"
+#include "game/hud/panel_kit.h"
+#include "game/main.h"
+#include "game/player.h"
+#include "game/text_format.h"
+
+namespace eh::game {
+
+namespace {
+constexpr Vec2 BUTTON_MIN{260, 42};
+}
+
+std::unique_ptr<Control> BuildPanel::build(PanelContext& ctx) {
+    Player* p = ctx.player();
+    VBox* column = nullptr;
+    auto panel = _make_panel_box("建造", column);
+    centred_line(column, format_text("当前木材：%lld", p ? p->wood : 0))->set_name("WoodLine");
+    // Always enabled: the wood and the number of towers are tested when a place is confirmed.
+    centred_button(column, format_text("建造箭塔（%lld 木材）", TOWER_COST), BUTTON_MIN, [&ctx] {
+        _on_build_tower(ctx);
+    })->set_name("BuildTowerButton");
+    centred_button(column, "关闭", BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
+    return panel;
+}
+
+void BuildPanel::_on_build_tower(PanelContext& ctx) {
+    // Closed first: the mode holds its own pause from here on.
+    ctx.host->close();
+    if (Main* m = ctx.main()) m->start_build_mode();
+}
+
+}  // namespace eh::game

@@ -1,0 +1,18 @@
+#pragma once
+// The camp's panel: its level and health, repair and upgrade for wood, and the way to the towers.
+
+#include "game/hud/modal_panel.h"
+
+namespace eh::game {
+
+class CampPanel final : public ModalPanel {
+public:
+    static constexpr std::string_view NAME = "CampPanel";
+    std::string_view name() const override { return NAME; }
+    std::unique_ptr<Control> build(PanelContext& ctx) override;
+
+    static void _on_repair_camp(PanelContext& ctx);
+    static void _on_upgrade_camp(PanelContext& ctx);
+};
+
+}  // namespace eh::game

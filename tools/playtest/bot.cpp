@@ -13,6 +13,7 @@
 #include "game/main.h"
 #include "game/player.h"
 #include "game/resource_pickup.h"
+#include "game/tower.h"
 #include "game/tree.h"
 
 namespace eh::playtest {
@@ -26,6 +27,8 @@ constexpr const char* MOVES[] = {"move_left", "move_right", "move_up", "move_dow
 constexpr float ARRIVE_DISTANCE = 36.0f;
 // Enemies this close to the camp are hurting it: deal with them first.
 constexpr float CAMP_THREAT_DISTANCE = 260.0f;
+// No enemy this close: time for other work than fighting.
+constexpr float QUIET_RADIUS = 380.0f;
 
 // The camp's round body sits a little below its position.
 constexpr Vec2 CAMP_BODY_OFFSET{0, 8};
@@ -82,9 +85,19 @@ bool press(World& world, Control* panel, const char* text) {
     return button != nullptr;
 }
 
+// Whether a point has somewhere to go: a talent below its top level.
+bool talent_open(const Player& p) {
+    for (const Talent& t : TALENTS())
+        if (p.talent_level(t.id) < t.max_level) return true;
+    return false;
+}
+
 void spend_talent_point(World& world, Control* panel) {
-    // Strength first, then speed of attack; close the panel when no point is left to spend.
-    for (const char* id : {"atk", "aspd"}) {
+    // Strength first, then speed of attack, then whatever is left; close the panel when no point
+    // is left to spend.
+    std::vector<std::string> order{"atk", "aspd"};
+    for (const Talent& t : TALENTS()) order.push_back(t.id);
+    for (const std::string& id : order) {
         Node* row = nullptr;
         for (Button* b : find_buttons(panel))
             if (b->parent() && b->parent()->name() == std::string("Talent_") + id) row = b->parent();
@@ -202,7 +215,8 @@ bool answer_panel(World& world) {
 bool open_talents(World& world) {
     auto* hud = world.first<Hud>("hud");
     auto* player = world.first<Player>("player");
-    if (!hud || !player || player->talent_points <= 0 || world.paused()) return false;
+    if (!hud || !player || player->talent_points <= 0 || !talent_open(*player) || world.paused())
+        return false;
     for (Button* b : find_buttons(hud)) {
         if (b->is_visible_in_tree() && b->text().rfind("天赋", 0) == 0) {
             click_control(world, b);
@@ -222,7 +236,181 @@ bool switch_waves_on(World& world) {
     return true;
 }
 
+// ---- camp work
+
+// Where towers go, around the camp: in reach of what attacks it, clear of its wall and of the
+// merchant beside it.
+constexpr Vec2 TOWER_SPOTS[] = {{-170, -110}, {170, -110}, {-170, 150}, {170, 150},
+                                {0, -190},    {0, 210},    {-260, 20},  {260, 20}};
+// Close enough to the camp for its button, and for a tower's place to be on screen.
+constexpr float CAMP_WORK_DISTANCE = 130.0f;
+constexpr uint64_t FORGET_FAILED_SPOTS_TICKS = 3600;
+
+Button* named_button(Node* root, std::string_view name) {
+    for (Button* b : find_buttons(root))
+        if (b->name() == name && b->is_visible_in_tree()) return b;
+    return nullptr;
+}
+
+bool click_named(World& world, Node* root, std::string_view name) {
+    Button* b = named_button(root, name);
+    if (!b || b->disabled()) return false;
+    click_control(world, b);
+    return true;
+}
+
+// A press and release on the map at a screen point, with the pointer moved there first.
+void click_map(World& world, Vec2 at) {
+    world.push_input(MouseMotionEvent{at, at - world.input().mouse_position(), false});
+    world.push_input(MouseButtonEvent{MouseButton::Left, true, at});
+    world.push_input(MouseButtonEvent{MouseButton::Left, false, at});
+}
+
+std::vector<Tower*> towers_of(World& world) {
+    std::vector<Tower*> out;
+    for (Node* n : world.group("towers"))
+        if (auto* t = dynamic_cast<Tower*>(n)) out.push_back(t);
+    return out;
+}
+
+// The tower worth upgrading now: the lowest level the wood pays for, -1 when none.
+int tower_to_upgrade(World& world, int64_t wood, int64_t at_level) {
+    std::vector<Tower*> towers = towers_of(world);
+    for (size_t i = 0; i < towers.size(); ++i)
+        if (towers[i]->level == at_level && wood >= tower_upgrade_cost(at_level)) return int(i);
+    return -1;
+}
+
 }  // namespace
+
+Bot::Errand Bot::_errand(World& world) const {
+    auto* player = world.first<Player>("player");
+    auto* camp = world.first<Camp>("camp");
+    auto* main = world.first<Main>("main");
+    if (!player || !camp || !main || main->is_in_other_world()) return Errand::None;
+    int64_t wood = player->wood;
+    if (wood >= 1 && camp->health * 2 < camp->max_health) return Errand::Repair;
+    size_t towers = world.group_count("towers");
+    if (towers < size_t(TOWER_MAX_COUNT) && wood >= TOWER_COST && _failed_spots < int(std::size(TOWER_SPOTS)))
+        return Errand::Build;
+    if (tower_to_upgrade(world, wood, 1) >= 0) return Errand::UpgradeTower;
+    if (camp->level < CAMP_MAX_LEVEL && wood >= camp_upgrade_cost(camp->level)) return Errand::UpgradeCamp;
+    if (tower_to_upgrade(world, wood, 2) >= 0) return Errand::UpgradeTower;
+    return Errand::None;
+}
+
+bool Bot::_answer_camp_panels(World& world, Errand errand) {
+    auto* hud = world.first<Hud>("hud");
+    Control* panel = hud ? hud->open_panel() : nullptr;
+    if (!panel) return false;
+    const std::string& name = panel->name();
+    auto* player = world.first<Player>("player");
+    auto* camp = world.first<Camp>("camp");
+    int64_t wood = player ? player->wood : 0;
+    if (name == "CampPanel") {
+        bool hurt = camp && camp->health < camp->max_health;
+        if (camp && wood > 0 && (camp->health * 2 < camp->max_health || (_topping_up && hurt))) {
+            _topping_up = true;
+            if (click_named(world, panel, "RepairButton")) {
+                ++_work.repairs;
+                return true;
+            }
+        }
+        _topping_up = false;
+        if (errand == Errand::UpgradeCamp && click_named(world, panel, "UpgradeButton")) {
+            ++_work.camp_upgrades;
+            return true;
+        }
+        if (errand == Errand::UpgradeTower && click_named(world, panel, "TowerListButton")) return true;
+        press(world, panel, "关闭");
+        return true;
+    }
+    if (name == "BuildPanel") {
+        if (errand == Errand::Build && click_named(world, panel, "BuildTowerButton")) return true;
+        press(world, panel, "关闭");
+        return true;
+    }
+    if (name == "TowerListPanel") {
+        int pick = -1;
+        if (errand == Errand::UpgradeTower) {
+            pick = tower_to_upgrade(world, wood, 1);
+            if (pick < 0) pick = tower_to_upgrade(world, wood, 2);
+        }
+        if (pick >= 0 && click_named(world, panel, "Tower_" + std::to_string(pick))) return true;
+        press(world, panel, "关闭");
+        return true;
+    }
+    if (name == "TowerPanel") {
+        if (errand == Errand::UpgradeTower && click_named(world, panel, "UpgradeButton")) {
+            ++_work.tower_upgrades;
+            return true;
+        }
+        click_named(world, panel, "BackButton");
+        return true;
+    }
+    return false;
+}
+
+bool Bot::_start_errand(World& world, Errand errand) {
+    auto* hud = world.first<Hud>("hud");
+    auto* player = world.first<Player>("player");
+    auto* camp = world.first<Camp>("camp");
+    if (!hud || !player || !camp || world.paused()) return false;
+    if (player->global_position().distance_to(camp->global_position()) > CAMP_WORK_DISTANCE) return false;
+    Button* button = errand == Errand::Build ? hud->widgets().build : hud->widgets().camp_button;
+    if (!button->is_visible_in_tree()) return false;
+    click_control(world, button);
+    return true;
+}
+
+void Bot::_place_tower(World& world) {
+    auto* main = world.first<Main>("main");
+    auto* player = world.first<Player>("player");
+    auto* camp = world.first<Camp>("camp");
+    auto* hud = world.first<Hud>("hud");
+    if (!main || !player || !camp || !hud) return;
+    // Pinned on the last frame: confirm, and if the mode is still on next time, the place was refused.
+    if (main->is_build_preview_pinned() && _spot >= 0) {
+        if (Button* ok = main->build_confirm_button()) {
+            int64_t before = int64_t(world.group_count("towers"));
+            click_control(world, ok);
+            if (int64_t(world.group_count("towers")) > before) {
+                ++_work.towers_built;
+                _failed_spots = 0;
+                _spot = -1;
+                return;
+            }
+        }
+        _spot = -1;
+        if (++_failed_spots >= int(std::size(TOWER_SPOTS))) {
+            if (Button* no = main->build_cancel_button()) click_control(world, no);
+        }
+        return;
+    }
+    // The first place around the camp that is free of towers and of the character, on screen, and
+    // not under one of the HUD's buttons.
+    std::vector<Tower*> towers = towers_of(world);
+    for (int i = 0; i < int(std::size(TOWER_SPOTS)); ++i) {
+        int k = (i + _failed_spots) % int(std::size(TOWER_SPOTS));
+        Vec2 spot = camp->global_position() + TOWER_SPOTS[k];
+        bool taken = std::any_of(towers.begin(), towers.end(),
+                                 [&](Tower* t) { return t->global_position().distance_to(spot) < 80; });
+        if (taken || player->global_position().distance_to(spot) < 70) continue;
+        Vec2 at = world.world_to_screen(spot);
+        if (at.x < 60 || at.y < 60 || at.x > World::SCREEN_SIZE.x - 160 || at.y > World::SCREEN_SIZE.y - 60)
+            continue;
+        bool under_button = false;
+        for (Button* b : find_buttons(hud))
+            if (b->is_visible_in_tree() && b->global_rect().contains(at)) under_button = true;
+        if (under_button) continue;
+        click_map(world, at);
+        _spot = k;
+        return;
+    }
+    // Nowhere to put it from here: leave the mode and come back later.
+    if (Button* no = main->build_cancel_button()) click_control(world, no);
+    ++_failed_spots;
+}
 
 bool Bot::_shunned(const Node* n) const {
     for (const Shunned& s : _shunned_goals)
@@ -240,7 +428,14 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
             const Node2D* threat = nearest<Enemy>(world.group("enemies"), c, alive);
             if (threat && threat->global_position().distance_to(c) < CAMP_THREAT_DISTANCE) return threat;
         }
-        if (const Node2D* e = nearest<Enemy>(world.group("enemies"), from, alive)) return e;
+        const Node2D* e = nearest<Enemy>(world.group("enemies"), from, alive);
+        // With towers guarding the camp, a quiet moment nearby goes to felling a tree for wood.
+        if (world.group_count("towers") >= 2 && (!e || e->global_position().distance_to(from) > QUIET_RADIUS))
+            if (const Node2D* tree = nearest<Tree>(world.group("trees"), from, [&](const Tree& t) {
+                    return !t.is_dead() && usable(t) && t.global_position().distance_to(from) < QUIET_RADIUS;
+                }))
+                return tree;
+        if (e) return e;
         if (auto* main = world.first<Main>("main")) {
             std::vector<Node*> pickups;
             for (auto& c : main->children()) pickups.push_back(c.get());
@@ -329,7 +524,9 @@ bool Bot::_check_stuck(Vec2 from, const Node2D* goal, float distance) {
 }
 
 void Bot::reset() {
+    CampWork work = _work;
     *this = Bot{};
+    _work = work;
 }
 
 void Bot::release(World& world) {
@@ -338,16 +535,29 @@ void Bot::release(World& world) {
 
 void Bot::steer(World& world) {
     ++_tick;
-    if (answer_panel(world) || open_talents(world) || open_bag(world) || switch_waves_on(world)) return;
+    // Places refused a while ago are worth another try: the character or a tower may have moved on.
+    if (_tick % FORGET_FAILED_SPOTS_TICKS == 0) _failed_spots = 0;
+    Errand errand = _errand(world);
+    if (auto* main = world.first<Main>("main"); main && main->is_build_mode()) {
+        auto* hud = world.first<Hud>("hud");
+        if (!hud || !hud->_modal_open()) {
+            _place_tower(world);
+            return;
+        }
+    }
+    if (_answer_camp_panels(world, errand) || answer_panel(world) || open_talents(world) || open_bag(world) ||
+        switch_waves_on(world))
+        return;
+    if (errand != Errand::None && _start_errand(world, errand)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
     release(world);
     Vec2 from = player->global_position();
-    const Node2D* goal = _pick_goal(world, from);
+    const Node2D* goal = errand != Errand::None ? world.first<Node2D>("camp") : _pick_goal(world, from);
     if (!goal) return;
     float dist = goal->global_position().distance_to(from);
     Vec2 target = goal->global_position();
-    if (dist <= ARRIVE_DISTANCE) return;
+    if (dist <= (errand != Errand::None ? CAMP_WORK_DISTANCE * 0.8f : ARRIVE_DISTANCE)) return;
     if (_check_stuck(from, goal, dist)) target = _away;
     Vec2 d = _way(world, from, target);
     // An axis is pressed when it carries a fair share of the way, so the walk is straight or diagonal.

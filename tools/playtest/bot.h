@@ -14,15 +14,37 @@ namespace eh::playtest {
 // through their buttons: the level-up panel with a boost, the death panel with revival, the
 // camp's fall with a restart; talent points are spent, a piece in the bag better than the one
 // worn is put on through the bag panel, and the waves are switched on once the last level is won.
+// With wood in hand it goes home to repair a camp below half health, build up to four towers
+// beside it, and upgrade the towers and the camp, through the same panels a person uses.
 class Bot {
 public:
+    // What the bot has done at the camp, for the runner's dump.
+    struct CampWork {
+        int64_t repairs = 0;
+        int64_t towers_built = 0;
+        int64_t tower_upgrades = 0;
+        int64_t camp_upgrades = 0;
+    };
+
     // One frame's decision, made before the frame runs.
     void steer(World& world);
     void release(World& world);
     // The world's tree was replaced (a restart): what was remembered about it is gone.
     void reset();
+    // Counted over the whole run, restarts included.
+    const CampWork& camp_work() const { return _work; }
 
 private:
+    enum class Errand : uint8_t { None, Repair, Build, UpgradeTower, UpgradeCamp };
+    // The camp work the wood pays for now, most pressing first.
+    Errand _errand(World& world) const;
+    // Works the camp's, the build and the tower panels toward the errand; true when a panel was open.
+    bool _answer_camp_panels(World& world, Errand errand);
+    // At the camp: opens the panel the errand needs; true when it clicked.
+    bool _start_errand(World& world, Errand errand);
+    // In the build mode: pins the preview on a free place beside the camp, then confirms.
+    void _place_tower(World& world);
+
     // The direction to walk from `from` to reach `to` (unit length, or zero when there):
     // around the camp when it stands in the way, and never out past the map's margins.
     static Vec2 _way(World& world, Vec2 from, Vec2 to);
@@ -46,6 +68,12 @@ private:
     std::vector<Shunned> _shunned_goals;
     Vec2 _away;
     uint64_t _away_until = 0;
+    CampWork _work;
+    // Repairing goes on to full health once begun.
+    bool _topping_up = false;
+    // The place tried in the build mode, and how often the mode was left unbuilt in a row.
+    int _spot = -1;
+    int _failed_spots = 0;
 };
 
 }  // namespace eh::playtest

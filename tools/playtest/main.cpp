@@ -78,6 +78,7 @@ private:
             if (!_world.paused()) ++_frames_unpaused;
             _world.step(FRAME);
             _notice_restart();
+            _notice_victory();
             for (const std::string& g : _world.group_names())
                 _peaks[g] = std::max(_peaks[g], _world.group_count(g));
         }
@@ -93,6 +94,21 @@ private:
         _bot_player.reset();
         // God mode is the script's setting for the whole run, not one character's.
         if (auto* player = _world.first<game::Player>("player")) player->god_mode = _god;
+    }
+
+    // The first frame after which the run's last level stood won, with what it took to get there.
+    void _notice_victory() {
+        if (!_victory.is_null()) return;
+        auto* main = _world.first<game::Main>("main");
+        if (!main || !main->wave_state().victory_shown) return;
+        auto* camp = _world.first<game::Camp>("camp");
+        const playtest::Bot::CampWork& work = _bot_player.camp_work();
+        _victory = {{"frame", _world.frame()},
+                    {"restarts", _restarts},
+                    {"camp_health", camp ? nlohmann::json(camp->health) : nlohmann::json(nullptr)},
+                    {"camp_level", camp ? nlohmann::json(camp->level) : nlohmann::json(nullptr)},
+                    {"towers", _world.group_count("towers")},
+                    {"repairs", work.repairs}};
     }
 
     std::optional<std::string> _grant(const std::vector<std::string>& a) {
@@ -283,6 +299,12 @@ private:
             d["peak_groups"] = _peaks;
             d["restarts"] = _restarts;
             d["frames_unpaused"] = _frames_unpaused;
+            d["victory"] = _victory;
+            const playtest::Bot::CampWork& work = _bot_player.camp_work();
+            d["bot"] = {{"repairs", work.repairs},
+                        {"towers_built", work.towers_built},
+                        {"tower_upgrades", work.tower_upgrades},
+                        {"camp_upgrades", work.camp_upgrades}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;
         } else if (c.name == "quit") {
@@ -317,6 +339,7 @@ private:
     const Node* _root = nullptr;
     long long _restarts = 0;
     long long _frames_unpaused = 0;
+    nlohmann::json _victory;  // null until the first victory of the script
     // Largest member count of each group seen after any frame so far.
     std::map<std::string, size_t> _peaks;
 };

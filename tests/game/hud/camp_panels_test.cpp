@@ -172,6 +172,7 @@ TEST_P(CampRepair, SpendsOneWoodForTenHealthAndRebuildsThePanel) {
     EXPECT_EQ(player()->wood, c.wood_after);
     EXPECT_EQ(line("CampLine"), format_text("营地 Lv.1  血量 %lld/100", c.health_after));
     EXPECT_EQ(w().camp->text(), format_text("营地 %lld/100", c.health_after));
+    EXPECT_EQ(w().resources->text(), format_text("金币 0  木材 %lld", c.wood_after));
     EXPECT_EQ(button("RepairButton").enabled, c.wood_after > 0);
     if (c.enabled) {
         EXPECT_NE(panel(), before);  // built anew from the new state
@@ -363,6 +364,44 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosePanel,
                                            CloseCase{"tower_list", press_to_tower_list, "TowerListPanel"}),
                          test_cases::ByName());
 
+// The frame's buttons stay usable in the build mode; what their panels end with must leave the
+// mode's pause to the mode, and its one preview in place.
+struct OverModeCase {
+    const char* name;
+    bool (*open)(Hud&);
+    const char* press;
+};
+
+class PanelOverBuildMode : public CampPanelsTest, public ::testing::WithParamInterface<OverModeCase> {};
+
+TEST_P(PanelOverBuildMode, LeavesTheWorldPausedByTheMode) {
+    const OverModeCase& c = GetParam();
+    start();
+    near_camp();
+    main_node()->start_build_mode();
+    frames(1);
+    int running = ran->count;
+    ASSERT_TRUE(c.open(*real));
+    ASSERT_TRUE(real->_modal_open());
+    ASSERT_TRUE(click_named(c.press));
+    EXPECT_EQ(panel_name(), "");
+    EXPECT_EQ(reasons(), Reasons{std::string(PAUSE_BUILD_MODE)});
+    frames(2);
+    EXPECT_EQ(ran->count, running);
+    size_t previews = 0;
+    for (auto& n : main_node()->children()) previews += n->name() == "BuildPreview";
+    EXPECT_EQ(previews, 1u);
+    EXPECT_TRUE(real->build_hint()->is_visible_in_tree());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelOverBuildMode,
+    ::testing::Values(OverModeCase{"build_panel_closed", press_build_button, "CloseButton"},
+                      OverModeCase{"build_panel_started_again", press_build_button, "BuildTowerButton"},
+                      OverModeCase{"camp_panel_closed", press_camp_button, "CloseButton"},
+                      OverModeCase{"tower_list_closed", press_to_tower_list, "CloseButton"}),
+    test_cases::ByName());
+
 // ---------------------------------------------------------------- tower list and tower panel
 
 TEST_F(CampPanelsTest, TheListWithoutTowersSaysSoAndOffersOnlyClose) {
@@ -456,6 +495,7 @@ TEST_P(TowerUpgrade, OffersTheNextDamageForItsCostAndShowsItAfterwards) {
         EXPECT_EQ(button("UpgradeButton"), c.offered_after);
     }
     EXPECT_EQ(player()->wood, c.wood_after);
+    EXPECT_EQ(w().resources->text(), format_text("金币 0  木材 %lld", c.wood_after));
     EXPECT_EQ(panel_name(), "TowerPanel");
     EXPECT_TRUE(real->_modal_open());
     EXPECT_EQ(reasons(), PANEL_ONLY);

@@ -125,6 +125,11 @@ for i in 0 1 2 3 4; do
   panel=build_panel_$i.json
 done
 
+python3 - "$out/entered_4.json" <<'CHECK'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["build_mode"]["on"] and len(d["towers"]) == 4, f"a fifth tower was built: {d['towers']}"
+CHECK
 click_on entered_4.json build cancel
 step "wait 2" "dump cancelled.json"
 run

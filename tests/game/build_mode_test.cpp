@@ -43,6 +43,8 @@ void push_sdl_key(World& world, SDL_Scancode code) {
     }
 }
 
+enum class Confirm : uint8_t { CheckButton, ReturnKey, KeypadEnter };
+
 // Screen points on the open map, clear of the HUD's widgets and of each other's buttons.
 constexpr Vec2 A{300, 250};
 constexpr Vec2 B{820, 450};
@@ -71,6 +73,19 @@ protected:
     void left_click(Vec2 screen) {
         world.push_input(MouseButtonEvent{MouseButton::Left, true, screen});
         world.push_input(MouseButtonEvent{MouseButton::Left, false, screen});
+    }
+    void confirm_by(Confirm how) {
+        switch (how) {
+            case Confirm::CheckButton:
+                ASSERT_TRUE(click_control(world, main_node()->build_confirm_button()));
+                break;
+            case Confirm::ReturnKey:
+                push_sdl_key(world, SDL_SCANCODE_RETURN);
+                break;
+            case Confirm::KeypadEnter:
+                push_sdl_key(world, SDL_SCANCODE_KP_ENTER);
+                break;
+        }
     }
     Vec2 to_world(Vec2 screen) const { return world.screen_to_world(screen); }
     Vec2 to_screen(Vec2 at) const { return world.world_to_screen(at); }
@@ -199,29 +214,12 @@ TEST_F(BuildModeTest, AStartWhileOnLeavesOneSetOfWidgetsAndOnePause) {
 
 // ---------------------------------------------------------------- confirming
 
-enum class Confirm : uint8_t { CheckButton, ReturnKey, KeypadEnter };
-
 struct ConfirmCase {
     const char* name;
     Confirm how;
 };
 
-class BuildConfirmTest : public BuildModeTest, public ::testing::WithParamInterface<ConfirmCase> {
-protected:
-    void confirm_by(Confirm how) {
-        switch (how) {
-            case Confirm::CheckButton:
-                ASSERT_TRUE(click_control(world, main_node()->build_confirm_button()));
-                break;
-            case Confirm::ReturnKey:
-                push_sdl_key(world, SDL_SCANCODE_RETURN);
-                break;
-            case Confirm::KeypadEnter:
-                push_sdl_key(world, SDL_SCANCODE_KP_ENTER);
-                break;
-        }
-    }
-};
+class BuildConfirmTest : public BuildModeTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(BuildConfirmTest, ExactlyFiftyWoodBuildsALevelOneTowerAtThePreviewAndEndsTheMode) {
     Main* m = start_recording();
@@ -261,15 +259,7 @@ struct RefusalCase {
     Confirm how;
 };
 
-class BuildRefuseTest : public BuildModeTest, public ::testing::WithParamInterface<RefusalCase> {
-protected:
-    void confirm_by(Confirm how) {
-        if (how == Confirm::CheckButton)
-            ASSERT_TRUE(click_control(world, main_node()->build_confirm_button()));
-        else
-            key(Key::Enter);
-    }
-};
+class BuildRefuseTest : public BuildModeTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
     const RefusalCase& c = GetParam();

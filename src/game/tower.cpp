@@ -11,6 +11,11 @@
 
 namespace eh::game {
 
+namespace {
+// Float leftovers of a whole number of frames count as run out: 0.5 s is 30 frames, not 31.
+constexpr double TIMER_EPSILON = 1e-9;
+}  // namespace
+
 // ---------------------------------------------------------------- tower
 
 Tower::Tower() : StaticBody("Tower") {
@@ -47,7 +52,7 @@ void Tower::_process(double delta) {
         _sprite->set_modulate(colors::WHITE);
     }
     _attack_timer -= delta;
-    if (_attack_timer > 0) return;
+    if (_attack_timer > TIMER_EPSILON) return;
     Node2D* target = _find_target();
     // Without a target the timer keeps falling, so the first enemy in range is shot at once.
     if (!target) return;

@@ -202,8 +202,9 @@ void Main::_world_input(const InputEvent& ev) {
     // The tower drawn in front (lowest on the map) is the one pressed.
     Tower* hit = nullptr;
     for (Node* n : world()->group("towers")) {
-        auto* t = static_cast<Tower*>(n);
-        if (t->contains_point(at) && (!hit || t->global_position().y >= hit->global_position().y)) hit = t;
+        auto* t = dynamic_cast<Tower*>(n);
+        if (t && t->contains_point(at) && (!hit || t->global_position().y >= hit->global_position().y))
+            hit = t;
     }
     if (hit) h->show_tower_panel(*hit);
 }

@@ -249,12 +249,6 @@ json dump_bolts(const Main& main) {
     return out;
 }
 
-json screen_rect(const Control* c) {
-    if (!c) return nullptr;
-    Rect r = c->global_rect();
-    return json::array({r.position.x, r.position.y, r.size.x, r.size.y});
-}
-
 json dump_build_mode(const Main& m) {
     const Sprite* preview = m.build_preview();
     const BuildRing* ring = m.build_ring();
@@ -262,8 +256,8 @@ json dump_build_mode(const Main& m) {
             {"preview", preview ? point(preview->global_position()) : json(nullptr)},
             {"pinned", m.is_build_preview_pinned()},
             {"ring_radius", ring ? json(ring->radius) : json(nullptr)},
-            {"confirm", screen_rect(m.build_confirm_button())},
-            {"cancel", screen_rect(m.build_cancel_button())}};
+            {"confirm", rect_of(m.build_confirm_button())},
+            {"cancel", rect_of(m.build_cancel_button())}};
 }
 
 json dump_camp(const Camp& c) {

@@ -10,12 +10,13 @@ namespace eh::playtest {
 using nlohmann::json;
 using namespace eh::game;
 
-namespace {
-
 json rect_of(const Control* c) {
+    if (!c) return nullptr;
     Rect r = c->global_rect();
     return json::array({r.position.x, r.position.y, r.size.x, r.size.y});
 }
+
+namespace {
 
 json color_of(Color c) {
     return json::array({c.r, c.g, c.b, c.a});

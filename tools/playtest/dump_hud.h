@@ -5,7 +5,14 @@
 
 #include "engine/world.h"
 
+namespace eh {
+class Control;
+}
+
 namespace eh::playtest {
+
+// A control's rectangle on screen as [x, y, width, height]; null for no control.
+nlohmann::json rect_of(const Control* c);
 
 // Null when the playfield has no HUD.
 nlohmann::json dump_hud(const World& world);

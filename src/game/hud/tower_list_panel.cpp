@@ -20,7 +20,8 @@ std::unique_ptr<Control> TowerListPanel::build(PanelContext& ctx) {
     if (towers.empty()) centred_line(column, "还没有建造箭塔")->set_name("EmptyLine");
     int index = 0;
     for (Node* n : towers) {
-        auto* t = static_cast<Tower*>(n);
+        auto* t = dynamic_cast<Tower*>(n);
+        if (!t) continue;
         Button* line = nullptr;
         if (t->level < TOWER_MAX_LEVEL) {
             // Enabled whatever the wood: the tower's own panel says whether it can be paid.

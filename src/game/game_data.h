@@ -282,6 +282,17 @@ const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS();
 std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view id);
 // A weapon's effect ids as they act: its bases, then the effect of every socketed gem.
 std::vector<std::string> effective_effects(const MainWeapon& weapon);
+// A weapon's statistic affix, from any of its three tiers; the empty record for an unknown id.
+Affix roll_stat_affix(std::string_view id);
+// An ordinary weapon of the kind ("club" or "bow"): four rolls, each an affix of the kind's stat pool
+// (weight 8 each) or an effect of its pool (weight 1 each, never a dark-only one, a no-repeat one at
+// most once).
+MainWeapon roll_main_weapon(std::string_view kind);
+// A new dark weapon of the table, or none for an id no entry has.
+std::optional<MainWeapon> make_dark_weapon(std::string_view id);
+// What an other-world boss leaves: one time in ten the first dark weapon, else an ordinary weapon
+// of either kind.
+MainWeapon roll_boss_main_weapon();
 
 // ---------------------------------------------------------------- formulas
 

@@ -102,9 +102,8 @@ public:
     bool is_dark_main() const;
     // The piece worn in the slot, or null.
     const EquipmentItem* equipped_in(std::string_view slot) const;
-    // Makes the weapon a purchase brings. Until weapon rolls arrive: the plain weapon of the kind.
-    std::function<MainWeapon(std::string_view kind)> roll_main_weapon = plain_weapon;
-    static MainWeapon plain_weapon(std::string_view kind);
+    // Makes the weapon a purchase brings; tests put a fixed weapon in its place.
+    std::function<MainWeapon(std::string_view kind)> roll_main_weapon = game::roll_main_weapon;
 
     // Recomputes the six statistics from the bases and every modifier held.
     void _recalculate_stats();

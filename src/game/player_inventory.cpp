@@ -36,13 +36,6 @@ std::string gem_name(const Gem& gem) {
 
 }  // namespace
 
-MainWeapon Player::plain_weapon(std::string_view kind) {
-    MainWeapon w;
-    w.kind = std::string(kind);
-    w.name = std::string(MAIN_WEAPON_KIND_NAMES[kind]);
-    return w;
-}
-
 const EquipmentItem* Player::equipped_in(std::string_view slot) const {
     for (const auto& [s, item] : equipped)
         if (s == slot) return &item;
@@ -173,7 +166,7 @@ bool Player::buy_main_weapon(std::string_view kind) {
     int64_t price = listed ? *listed : 100;
     if (gold < price || bag_full(inventory)) return false;
     gold -= price;
-    inventory.emplace_back(roll_main_weapon ? roll_main_weapon(kind) : plain_weapon(kind));
+    inventory.emplace_back(roll_main_weapon ? roll_main_weapon(kind) : game::roll_main_weapon(kind));
     _refresh_hud();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "game/hud/hud_widgets.h"
 #include "game/hud/inventory_panel.h"
 #include "game/hud/level_up_panel.h"
+#include "game/hud/merchant_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
 #include "game/main.h"
@@ -333,6 +334,10 @@ void Hud::_toggle_inventory() {
 
 void Hud::_open_camp_panel() {
     if (_modal->open(std::make_unique<CampPanel>())) _w.camp_button->set_visible(false);
+}
+
+void Hud::_open_merchant_panel() {
+    if (_modal->open(std::make_unique<MerchantPanel>())) _w.merchant->set_visible(false);
 }
 
 void Hud::_open_build_panel() {

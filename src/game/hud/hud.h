@@ -112,7 +112,7 @@ public:
     // ---- buttons whose panels arrive with their own units; wired now, doing nothing yet
     void _open_settings_panel() {}
     void _open_skill_link_panel() {}
-    void _open_merchant_panel() {}
+    void _open_merchant_panel();
     void _open_camp_panel();
     void _open_portal_panel() {}
     void _open_build_panel();

@@ -28,6 +28,8 @@ assert v["camp_health"] > 0, v
 work = last["bot"]
 assert v["towers"] == 4, v
 assert work["towers_built"] >= 4 and work["tower_upgrades"] >= 1 and work["camp_upgrades"] >= 1, work
+# The bow came from the merchant: the run starts with a club and nothing else sells bows.
+assert work["bows_bought"] >= 1 and last["player"]["equipped_main"]["kind"] == "bow", (work, last["player"]["equipped_main"])
 victory_dump = json.load(open(f"{out}/dumps/{v['frame'] // 3600 + 1}.json"))
 assert victory_dump["main"]["_victory_shown"], "the dump after the victory frame does not show it"
 print(f"victory at frame {v['frame']} ({v['frame'] / 3600:.1f} min), camp Lv.{v['camp_level']} at "

@@ -145,23 +145,60 @@ double piece_worth(const EquipmentItem& item) {
     return worth;
 }
 
-// The first piece in the bag worth more than what is worn in its slot, or -1.
-int64_t better_piece(const Player& p) {
-    for (size_t i = 0; i < p.inventory.size(); ++i) {
-        const auto* item = std::get_if<EquipmentItem>(&p.inventory[i]);
-        if (!item || item->slot.empty()) continue;
-        const EquipmentItem* worn = p.equipped_in(item->slot);
-        if (!worn || piece_worth(*item) > piece_worth(*worn)) return int64_t(i);
+// How much a weapon helps: a bow's reach first, then its effects and affixes.
+double weapon_worth(const MainWeapon& w) {
+    double worth = w.kind == "bow" ? 100 : 0;
+    worth += 12 * double(w.bases.size());
+    for (const Affix& a : w.affixes) {
+        EquipmentItem as_piece;
+        as_piece.affixes = {a};
+        worth += piece_worth(as_piece);
     }
-    return -1;
+    return worth;
 }
 
-// Wears a better piece the way a person does: the bag's button, the piece's cell, then "装备".
+double held_weapon_worth(const Player& p) {
+    return p.equipped_main ? weapon_worth(*p.equipped_main) : -1;
+}
+
+// What to do with the bag next: put on a better piece or weapon, or sell a weapon no better than
+// the one in hand (armour is left to auto-sell). Index -1 when nothing.
+struct BagAction {
+    int64_t index = -1;
+    const char* verb = "";  // the dialog's button, by its text's start
+};
+
+BagAction bag_action(const Player& p) {
+    for (size_t i = 0; i < p.inventory.size(); ++i) {
+        if (const auto* item = std::get_if<EquipmentItem>(&p.inventory[i])) {
+            if (item->slot.empty()) continue;
+            const EquipmentItem* worn = p.equipped_in(item->slot);
+            if (!worn || piece_worth(*item) > piece_worth(*worn)) return {int64_t(i), "装备"};
+        } else if (const auto* weapon = std::get_if<MainWeapon>(&p.inventory[i])) {
+            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(p) ? "装备" : "回收"};
+        }
+    }
+    return {};
+}
+
+// The open control's button whose text starts with `prefix`, clicked at its centre.
+bool press_prefix(World& world, Control* root, std::string_view prefix) {
+    for (Button* b : find_buttons(root))
+        if (b->is_visible_in_tree() && !b->disabled() && b->text().rfind(prefix, 0) == 0) {
+            click_control(world, b);
+            return true;
+        }
+    return false;
+}
+
+// Wears a better piece or weapon the way a person does: the bag's button, the entry's cell, then
+// "装备"; a weapon no better than the one in hand is sold the same way.
 void answer_bag(World& world, Hud& hud, Control* panel) {
     auto* player = world.first<Player>("player");
-    int64_t pick = player ? better_piece(*player) : -1;
+    BagAction action = player ? bag_action(*player) : BagAction{};
+    int64_t pick = action.index;
     if (Control* dialog = hud.modal_layer()->dialog_view()) {
-        press(world, dialog, pick >= 0 ? "装备" : "取消");
+        if (pick < 0 || !press_prefix(world, dialog, action.verb)) press(world, dialog, "取消");
         return;
     }
     Control* cell = nullptr;
@@ -182,7 +219,7 @@ void answer_bag(World& world, Hud& hud, Control* panel) {
 bool open_bag(World& world) {
     auto* hud = world.first<Hud>("hud");
     auto* player = world.first<Player>("player");
-    if (!hud || !player || world.paused() || better_piece(*player) < 0) return false;
+    if (!hud || !player || world.paused() || bag_action(*player).index < 0) return false;
     Button* bag = hud->widgets().inventory;
     if (!bag->is_visible_in_tree()) return false;
     click_control(world, bag);
@@ -279,6 +316,55 @@ int tower_to_upgrade(World& world, int64_t wood, int64_t at_level) {
     for (size_t i = 0; i < towers.size(); ++i)
         if (towers[i]->level == at_level && wood >= tower_upgrade_cost(at_level)) return int(i);
     return -1;
+}
+
+// ---- the merchant
+
+constexpr int64_t BOW_PRICE = 120;
+// With this much gold a bow already in hand is worth trying to better.
+constexpr int64_t SPARE_GOLD = 600;
+// Room kept in the bag for armour.
+constexpr int64_t BAG_ROOM_FOR_WEAPONS = INVENTORY_SIZE - 5;
+constexpr float MERCHANT_WORK_DISTANCE = 110.0f;
+
+bool wants_bow(World& world) {
+    auto* player = world.first<Player>("player");
+    auto* main = world.first<Main>("main");
+    if (!player || !main || main->is_in_other_world() || !world.first_in_group("merchant")) return false;
+    if (player->gold < BOW_PRICE || int64_t(player->inventory.size()) >= BAG_ROOM_FOR_WEAPONS) return false;
+    bool bow_in_hand = player->equipped_main && player->equipped_main->kind == "bow";
+    return !bow_in_hand || player->gold >= SPARE_GOLD;
+}
+
+// The merchant's panel: a bow while the gold and the wish last, else close.
+// True when the merchant's panel was open; `bought` tells whether a bow was bought.
+bool answer_merchant(World& world, bool& bought) {
+    bought = false;
+    auto* hud = world.first<Hud>("hud");
+    Control* panel = hud ? hud->open_panel() : nullptr;
+    if (!panel || panel->name() != "MerchantPanel") return false;
+    auto* player = world.first<Player>("player");
+    size_t before = player ? player->inventory.size() : 0;
+    if (!wants_bow(world) || !click_named(world, panel, "Buy_bow")) {
+        press(world, panel, "关闭");
+        return true;
+    }
+    bought = player && player->inventory.size() > before;
+    return true;
+}
+
+// Beside the merchant with the wish: its button.
+bool visit_merchant(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    auto* player = world.first<Player>("player");
+    auto* merchant = world.first<Node2D>("merchant");
+    if (!hud || !player || !merchant || world.paused()) return false;
+    if (player->global_position().distance_to(merchant->global_position()) > MERCHANT_WORK_DISTANCE)
+        return false;
+    Button* button = hud->widgets().merchant;
+    if (!button->is_visible_in_tree()) return false;
+    click_control(world, button);
+    return true;
 }
 
 }  // namespace
@@ -524,7 +610,7 @@ bool Bot::_check_stuck(Vec2 from, const Node2D* goal, float distance) {
 }
 
 void Bot::reset() {
-    CampWork work = _work;
+    Chores work = _work;
     *this = Bot{};
     _work = work;
 }
@@ -545,19 +631,29 @@ void Bot::steer(World& world) {
             return;
         }
     }
-    if (_answer_camp_panels(world, errand) || answer_panel(world) || open_talents(world) || open_bag(world) ||
-        switch_waves_on(world))
+    bool bought = false;
+    if (_answer_camp_panels(world, errand) || answer_merchant(world, bought) || answer_panel(world) ||
+        open_talents(world) || open_bag(world) || switch_waves_on(world)) {
+        if (bought) ++_work.bows_bought;
         return;
+    }
     if (errand != Errand::None && _start_errand(world, errand)) return;
+    bool shopping = errand == Errand::None && wants_bow(world);
+    if (shopping && visit_merchant(world)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
     release(world);
     Vec2 from = player->global_position();
-    const Node2D* goal = errand != Errand::None ? world.first<Node2D>("camp") : _pick_goal(world, from);
+    const Node2D* goal = errand != Errand::None ? world.first<Node2D>("camp")
+                         : shopping             ? world.first<Node2D>("merchant")
+                                                : _pick_goal(world, from);
     if (!goal) return;
     float dist = goal->global_position().distance_to(from);
     Vec2 target = goal->global_position();
-    if (dist <= (errand != Errand::None ? CAMP_WORK_DISTANCE * 0.8f : ARRIVE_DISTANCE)) return;
+    float arrive = errand != Errand::None ? CAMP_WORK_DISTANCE * 0.8f
+                   : shopping             ? MERCHANT_WORK_DISTANCE * 0.6f
+                                          : ARRIVE_DISTANCE;
+    if (dist <= arrive) return;
     if (_check_stuck(from, goal, dist)) target = _away;
     Vec2 d = _way(world, from, target);
     // An axis is pressed when it carries a fair share of the way, so the walk is straight or diagonal.

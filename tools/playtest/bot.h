@@ -15,15 +15,17 @@ namespace eh::playtest {
 // camp's fall with a restart; talent points are spent, a piece in the bag better than the one
 // worn is put on through the bag panel, and the waves are switched on once the last level is won.
 // With wood in hand it goes home to repair a camp below half health, build up to four towers
-// beside it, and upgrade the towers and the camp, through the same panels a person uses.
+// beside it, and upgrade the towers and the camp, through the same panels a person uses; with
+// the gold for one it buys a bow from the merchant, wears the better weapon and sells the other.
 class Bot {
 public:
-    // What the bot has done at the camp, for the runner's dump.
-    struct CampWork {
+    // What the bot has done at the camp and the merchant, for the runner's dump.
+    struct Chores {
         int64_t repairs = 0;
         int64_t towers_built = 0;
         int64_t tower_upgrades = 0;
         int64_t camp_upgrades = 0;
+        int64_t bows_bought = 0;
     };
 
     // One frame's decision, made before the frame runs.
@@ -31,8 +33,8 @@ public:
     void release(World& world);
     // The world's tree was replaced (a restart): what was remembered about it is gone.
     void reset();
-    // Counted over the whole run, restarts included.
-    const CampWork& camp_work() const { return _work; }
+    // Counted over the whole script, restarts included.
+    const Chores& chores() const { return _work; }
 
 private:
     enum class Errand : uint8_t { None, Repair, Build, UpgradeTower, UpgradeCamp };
@@ -68,7 +70,7 @@ private:
     std::vector<Shunned> _shunned_goals;
     Vec2 _away;
     uint64_t _away_until = 0;
-    CampWork _work;
+    Chores _work;
     // Repairing goes on to full health once begun.
     bool _topping_up = false;
     // The place tried in the build mode, and how often the mode was left unbuilt in a row.

@@ -102,7 +102,7 @@ private:
         auto* main = _world.first<game::Main>("main");
         if (!main || !main->wave_state().victory_shown) return;
         auto* camp = _world.first<game::Camp>("camp");
-        const playtest::Bot::CampWork& work = _bot_player.camp_work();
+        const playtest::Bot::Chores& work = _bot_player.chores();
         _victory = {{"frame", _world.frame()},
                     {"restarts", _restarts},
                     {"camp_health", camp ? nlohmann::json(camp->health) : nlohmann::json(nullptr)},
@@ -300,11 +300,12 @@ private:
             d["restarts"] = _restarts;
             d["frames_unpaused"] = _frames_unpaused;
             d["victory"] = _victory;
-            const playtest::Bot::CampWork& work = _bot_player.camp_work();
+            const playtest::Bot::Chores& work = _bot_player.chores();
             d["bot"] = {{"repairs", work.repairs},
                         {"towers_built", work.towers_built},
                         {"tower_upgrades", work.tower_upgrades},
-                        {"camp_upgrades", work.camp_upgrades}};
+                        {"camp_upgrades", work.camp_upgrades},
+                        {"bows_bought", work.bows_bought}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;
         } else if (c.name == "quit") {

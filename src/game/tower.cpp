@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "game/damageable.h"
 #include "game/enemy.h"
-#include "game/hud_port.h"
 #include "game/layers.h"
 #include "game/player.h"
 #include "game/text_format.h"
@@ -140,12 +139,9 @@ void TowerProjectile::_on_body_entered(CollisionObject* body) {
     NodeId victim = body->id();
     int64_t amount = _damage;
     World* w = world();
+    // No damage number: the towers' steady fire would bury the character's own.
     call_deferred([w, victim, amount] {
-        auto* e = w->find<Enemy>(victim);
-        if (!e) return;
-        Vec2 at = e->global_position();
-        e->take_damage(double(amount));
-        if (HudPort* hud = find_hud(w)) hud->spawn_damage_number(at, amount);
+        if (auto* e = w->find<Enemy>(victim)) e->take_damage(double(amount));
     });
     _spent = true;
     queue_free();

@@ -13,7 +13,6 @@ constexpr Vec2 BUY_BUTTON{96, 40};
 constexpr Vec2 CLOSE_BUTTON_MIN{160, 42};
 constexpr float KIND_WIDTH = 160;
 constexpr float PRICE_WIDTH = 140;
-constexpr float OFFER_WRAP = 420;
 constexpr const char* KINDS[] = {"club", "bow"};
 }  // namespace
 
@@ -22,8 +21,7 @@ std::unique_ptr<Control> MerchantPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("商人", column);
     centred_line(column, format_text("金币：%lld", p ? p->gold : 0), 18, GOLD_COLOR)->set_name("GoldLine");
-    Label* offer = centred_line(column, OFFER_LINE, 15, OFFER_COLOR);
-    offer->set_wrap_width(OFFER_WRAP);
+    centred_line(column, OFFER_LINE, 15, OFFER_COLOR);
     for (const char* kind : KINDS) {
         auto row = std::make_unique<HBox>();
         row->set_separation(12);

@@ -1,0 +1,144 @@
+// The merchant panel through the real HUD: clicks on its buttons, the notices, the bag and gold.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/hud/hud_widgets.h"
+#include "game/hud/merchant_panel.h"
+#include "game/hud_fixture.h"
+#include "game/pause_reasons.h"
+
+namespace eh::game::testing {
+namespace {
+
+Control* named(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return dynamic_cast<Control*>(root);
+    for (auto& c : root->children())
+        if (Control* found = named(c.get(), name)) return found;
+    return nullptr;
+}
+
+void collect_labels(Node* n, std::vector<Label*>& out) {
+    if (auto* l = dynamic_cast<Label*>(n); l && l->is_visible_in_tree()) out.push_back(l);
+    for (auto& c : n->children()) collect_labels(c.get(), out);
+}
+
+class MerchantPanelTest : public HudTest {
+protected:
+    void start(int64_t gold) {
+        start_hud(QUIET);
+        player()->add_gold(gold);
+        Node2D* merchant = world.first<Node2D>("merchant");
+        ASSERT_TRUE(merchant);
+        player()->set_position(merchant->position() + Vec2{60, 40});
+        frames(1);
+    }
+    bool open() { return click(w().merchant); }
+    bool buy(const std::string& kind) { return click(named(panel(), "Buy_" + kind)); }
+    std::string gold_line() const {
+        auto* l = dynamic_cast<Label*>(named(panel(), "GoldLine"));
+        return l ? l->text() : "";
+    }
+    // The newest notice (the list shows it first): its first line and colour.
+    std::pair<std::string, Color> last_notice() const {
+        std::vector<Control*> list = w().notices->notices();
+        if (list.empty()) return {"", {}};
+        std::vector<Label*> lines;
+        collect_labels(list.front(), lines);
+        if (lines.empty()) return {"", {}};
+        return {lines[0]->text(), lines[0]->color()};
+    }
+    int64_t weapons_in_bag() const {
+        int64_t n = 0;
+        for (const InventoryEntry& e : player()->inventory) n += std::holds_alternative<MainWeapon>(e);
+        return n;
+    }
+};
+
+TEST_F(MerchantPanelTest, OpensFromItsButtonWithTheGoldAndTheTwoOffers) {
+    start(95);
+    ASSERT_TRUE(w().merchant->is_visible_in_tree());
+    ASSERT_TRUE(open());
+    EXPECT_EQ(panel_name(), MerchantPanel::NAME);
+    EXPECT_EQ(world.pause_reasons(), std::vector<std::string>{std::string(PAUSE_PANEL)});
+    EXPECT_FALSE(w().merchant->is_visible_in_tree());
+    std::vector<Label*> labels;
+    collect_labels(panel(), labels);
+    std::vector<std::string> texts;
+    for (Label* l : labels) texts.push_back(l->text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"商人", "金币：95", MerchantPanel::OFFER_LINE, "木棍", "80 金币", "弓箭",
+                                               "120 金币"}));
+    EXPECT_EQ(labels[1]->color(), MerchantPanel::GOLD_COLOR);
+    // Both offers can be pressed whatever the gold.
+    for (const char* kind : {"club", "bow"}) {
+        auto* b = dynamic_cast<Button*>(named(panel(), std::string("Buy_") + kind));
+        ASSERT_TRUE(b) << kind;
+        EXPECT_FALSE(b->disabled()) << kind;
+    }
+    ASSERT_TRUE(click(button_in(panel(), "关闭")));
+    EXPECT_FALSE(real->_modal_open());
+    EXPECT_FALSE(world.paused());
+}
+
+TEST_F(MerchantPanelTest, ExactlyTheClubsPriceBuysItAndThenTheBowIsRefused) {
+    start(80);
+    ASSERT_TRUE(open());
+    size_t bag = player()->inventory.size();
+    ASSERT_TRUE(buy("club"));
+    EXPECT_EQ(player()->gold, 0);
+    ASSERT_EQ(player()->inventory.size(), bag + 1);
+    const auto* club = std::get_if<MainWeapon>(&player()->inventory.back());
+    ASSERT_TRUE(club);
+    EXPECT_EQ(club->kind, "club");
+    EXPECT_EQ(int64_t(club->bases.size() + club->affixes.size()), MAIN_WEAPON_SLOTS);
+    // Not put in hand: the starting club is still held.
+    EXPECT_TRUE(player()->equipped_main->bases.empty() && player()->equipped_main->affixes.empty());
+    EXPECT_EQ(last_notice().first, "买到 木棍，去背包点它装备为主武器");
+    EXPECT_EQ(last_notice().second, Hud::TOAST_DEFAULT_COLOR);
+    // Built again with the new gold, without a running frame.
+    EXPECT_EQ(panel_name(), MerchantPanel::NAME);
+    EXPECT_EQ(gold_line(), "金币：0");
+    EXPECT_EQ(world.pause_reasons(), std::vector<std::string>{std::string(PAUSE_PANEL)});
+
+    ASSERT_TRUE(buy("bow"));
+    EXPECT_EQ(last_notice().first, "金币不足或背包已满");
+    EXPECT_EQ(last_notice().second, MerchantPanel::REFUSED_COLOR);
+    EXPECT_EQ(player()->inventory.size(), bag + 1);
+    EXPECT_EQ(gold_line(), "金币：0");
+}
+
+TEST_F(MerchantPanelTest, AFullBagRefusesEitherKindAndKeepsTheGold) {
+    start(500);
+    while (int64_t(player()->inventory.size()) < INVENTORY_SIZE)
+        player()->inventory.emplace_back(EquipmentItem{"ring", "normal", "普通戒指", {}, {}});
+    ASSERT_TRUE(open());
+    for (const char* kind : {"club", "bow"}) {
+        ASSERT_TRUE(buy(kind)) << kind;
+        EXPECT_EQ(last_notice().first, "金币不足或背包已满") << kind;
+        EXPECT_EQ(player()->gold, 500) << kind;
+        EXPECT_EQ(int64_t(player()->inventory.size()), INVENTORY_SIZE) << kind;
+    }
+}
+
+TEST_F(MerchantPanelTest, TwoPurchasesInARowEachRollTheirOwnWeapon) {
+    start(240);
+    ASSERT_TRUE(open());
+    std::vector<MainWeapon> rolled{MainWeapon{"bow", "弓箭", {"fast"}, {}, false, {}, {}},
+                                   MainWeapon{"bow", "弓箭", {"split", "split"}, {}, false, {}, {}}};
+    size_t next = 0;
+    player()->roll_main_weapon = [&](std::string_view) { return rolled.at(next++); };
+    ASSERT_TRUE(buy("bow"));
+    EXPECT_EQ(gold_line(), "金币：120");
+    ASSERT_TRUE(buy("bow"));
+    EXPECT_EQ(gold_line(), "金币：0");
+    ASSERT_EQ(weapons_in_bag(), 2);
+    size_t n = player()->inventory.size();
+    EXPECT_EQ(std::get<MainWeapon>(player()->inventory[n - 2]).bases, rolled[0].bases);
+    EXPECT_EQ(std::get<MainWeapon>(player()->inventory[n - 1]).bases, rolled[1].bases);
+}
+
+}  // namespace
+}  // namespace eh::game::testing

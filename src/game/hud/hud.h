@@ -110,7 +110,7 @@ public:
     void _restart();
 
     // ---- buttons whose panels arrive with their own units; wired now, doing nothing yet
-    void _open_settings_panel() {}
+    void _open_settings_panel();
     void _open_skill_link_panel() {}
     void _open_merchant_panel() {}
     void _open_camp_panel();

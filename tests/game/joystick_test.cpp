@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "../case_names.h"
@@ -364,6 +366,22 @@ TEST_F(JoystickSettings, AFolderInTheFilesPlaceIsLeftAlone) {
     EXPECT_TRUE(stick->is_hide_visual());
     EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
     EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+}
+
+TEST_F(JoystickSettings, AnUnreadableFileIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads through file permissions";
+    write_bytes(file(), "[joystick]\nhide_visual=true\n[audio]\nvolume=3\n");
+    std::filesystem::permissions(file(), std::filesystem::perms::none);
+    ::testing::internal::CaptureStderr();
+    restart_stick();
+    EXPECT_FALSE(stick->is_hide_visual());
+    stick->set_hide_visual(true);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(stick->is_hide_visual());
+    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+    std::filesystem::permissions(file(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n[audio]\nvolume=3\n");
 }
 
 TEST_F(JoystickSettings, AFailedSaveIsReportedAndTheSettingStaysWhatTheFileHolds) {

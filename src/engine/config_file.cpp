@@ -407,6 +407,7 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
         }
         _put(_section_for_write(*current), key, std::move(*value));
     }
+    _skipped_lines = skipped;
     if (skipped > 0) {
         std::cerr << "config: " << source << ": skipped " << skipped << " malformed line"
                   << (skipped == 1 ? "" : "s") << " (first at line " << first_bad_line << ")\n";
@@ -560,6 +561,7 @@ void ConfigFile::erase_section(std::string_view section) {
 void ConfigFile::clear() {
     _sections.clear();
     _section_index.clear();
+    _skipped_lines = 0;
 }
 
 const ConfigValue* ConfigFile::_find(std::string_view section, std::string_view key) const {

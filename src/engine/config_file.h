@@ -41,7 +41,9 @@ public:
     // A readable file counts as loaded even if every line was skipped; text over MAX_FILE_BYTES fails.
     bool load(const std::filesystem::path& path);
     bool parse(std::string_view text);  // same rules as load, from memory
-    std::string to_string() const;      // canonical text
+    // Lines the last load or parse skipped as malformed: a file read with some is not all there.
+    std::size_t skipped_lines() const { return _skipped_lines; }
+    std::string to_string() const;  // canonical text
     // Writes to "<path>.tmp" then renames over path; creates parent directories; false on failure
     // (stderr message).
     bool save(const std::filesystem::path& path) const;
@@ -87,6 +89,7 @@ private:
 
     std::vector<Section> _sections;
     std::map<std::string, std::size_t, std::less<>> _section_index;
+    std::size_t _skipped_lines = 0;
 };
 
 }  // namespace eh

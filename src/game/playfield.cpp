@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "engine/sprite.h"
+#include "game/attack_button.h"
 #include "game/camp.h"
 #include "game/hud/hud.h"
+#include "game/joystick.h"
 #include "game/main.h"
 #include "game/player.h"
 
@@ -29,6 +31,8 @@ std::unique_ptr<Main> make_playfield(PlayfieldOptions options) {
     main->_keep_across_worlds(main->add(std::move(player)));
     // After the player: the HUD finds it when it starts.
     if (std::unique_ptr<Node> hud = options.make_hud()) main->_keep_across_worlds(main->add(std::move(hud)));
+    main->_keep_across_worlds(main->add(std::make_unique<Joystick>(options.data_dir)));
+    main->_keep_across_worlds(main->add(std::make_unique<AttackButton>()));
     return main;
 }
 

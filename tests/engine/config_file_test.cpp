@@ -409,6 +409,28 @@ TEST(ConfigFileHostile, MalformedLinesAreSkippedAndTheRestKept) {
     }
 }
 
+TEST(ConfigFileHostile, TheSkippedLinesOfTheLastReadAreCounted) {
+    struct Case {
+        const char* text;
+        size_t skipped;
+    };
+    ConfigFile cfg;
+    // One store read again and again: each count is that text's own.
+    for (Case c : {Case{"[a]\nx=1\n", 0}, Case{"[a]\nx=yes\ny\n[b\nz=1\n", 4}, Case{"", 0},
+                   Case{"; only a comment\n", 0}, Case{"[a]\nx=\"open\n", 1}}) {
+        SCOPED_TRACE(c.text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(cfg.parse(c.text));
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(cfg.skipped_lines(), c.skipped);
+    }
+    ::testing::internal::CaptureStderr();
+    cfg.parse("junk\n");
+    ::testing::internal::GetCapturedStderr();
+    cfg.clear();
+    EXPECT_EQ(cfg.skipped_lines(), 0u);
+}
+
 TEST(ConfigFileHostile, AbsurdlyLongLinesAndManyEntries) {
     std::string long_key(1 << 20, 'k');
     std::string text = "[ok]\n" + std::string(1 << 20, '\xAB') + "\n" + long_key + "=1\n" + "s=\"" +

@@ -1,5 +1,6 @@
 #include "game/main.h"
 
+#include "game/attack_button.h"
 #include "game/enemy.h"
 #include "game/npc_merchant.h"
 #include "game/resource_pickup.h"
@@ -160,13 +161,17 @@ TEST_F(PlayfieldTest, SwitchingWorldsTakesTheWorldApartInOneLoopAtTheEndOfTheFra
     EXPECT_EQ(world.resolve(player_id), player());
     EXPECT_EQ(m->find_child("Background"), background);
     EXPECT_EQ(world.group_count("hud"), 1u);
+    EXPECT_EQ(world.group_count("joystick"), 1u);
     EXPECT_EQ(world.group_count("camp"), 1u);
     EXPECT_EQ(world.group_count("trees"), size_t(Main::TREE_COUNT));
     EXPECT_EQ(world.group_count("merchant"), 1u);
     for (const auto& c : m->children()) EXPECT_EQ(dynamic_cast<ResourcePickup*>(c.get()), nullptr);
+    // The touch controls belong to the run, as the HUD does.
+    ASSERT_NE(m->find_child_of_type<AttackButton>(), nullptr);
     for (const auto& c : m->children())
         EXPECT_EQ(m->is_world_object(c.get()),
-                  c.get() != background && c.get() != player() && c.get() != world.first_in_group("hud"))
+                  c.get() != background && c.get() != player() && c.get() != world.first_in_group("hud") &&
+                      c.get() != world.first_in_group("joystick") && !dynamic_cast<AttackButton*>(c.get()))
             << c->name();
 }
 

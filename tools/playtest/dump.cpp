@@ -3,10 +3,12 @@
 #include "dump_hud.h"
 #include "engine/ui.h"
 
+#include "game/attack_button.h"
 #include "game/build_ring.h"
 #include "game/camp.h"
 #include "game/club_throw.h"
 #include "game/enemy.h"
+#include "game/joystick.h"
 #include "game/loot.h"
 #include "game/main.h"
 #include "game/main_arrow.h"
@@ -269,6 +271,33 @@ json dump_camp(const Camp& c) {
     };
 }
 
+json dump_joystick(const Joystick& j) {
+    return {{"visible", j.visible() && !j.is_hide_visual()},
+            {"hide_visual", j.is_hide_visual()},
+            {"active", j.is_active()},
+            {"touch_index", j.touch_index()},
+            {"dir", point(j.dir())},
+            {"center", point(j.center())},
+            {"radius", Joystick::RADIUS}};
+}
+
+json dump_attack_button(const AttackButton& b) {
+    const Rect r = b.rect();
+    return {{"held", b.is_held()},
+            {"touch_index", b.touch_index()},
+            {"center", point(b.center())},
+            {"hit_radius", AttackButton::HIT_RADIUS},
+            {"rect", json::array({r.position.x, r.position.y, r.size.x, r.size.y})}};
+}
+
+// Whether each action the touch controls press is held, by whatever holds it.
+json dump_actions(const Input& in) {
+    json out = json::object();
+    for (const char* a : {"move_left", "move_right", "move_up", "move_down", "attack"})
+        out[a] = in.is_action_pressed(a);
+    return out;
+}
+
 }  // namespace
 
 json dump_world(const World& world) {
@@ -293,6 +322,12 @@ json dump_world(const World& world) {
     out["bolts"] = main ? dump_bolts(*main) : json::array();
     out["build_mode"] = main ? dump_build_mode(*main) : json(nullptr);
     out["hud"] = dump_hud(world);
+    auto* stick = world.first<Joystick>("joystick");
+    out["joystick"] = stick ? dump_joystick(*stick) : json(nullptr);
+    // The button joins no group: it stands among the playfield's children.
+    auto* button = main ? main->find_child_of_type<AttackButton>() : nullptr;
+    out["attack_button"] = button ? dump_attack_button(*button) : json(nullptr);
+    out["actions"] = dump_actions(world.input());
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))
             out["merchant"] = {{"pos", point(m2->global_position())}};

@@ -41,6 +41,14 @@ json visible_buttons(Node* root) {
     return out;
 }
 
+// Every visible on/off switch under `n`, in tree order.
+void collect_checks(const Node* n, json& out) {
+    if (auto* c = dynamic_cast<const CheckButton*>(n); c && c->is_visible_in_tree())
+        out.push_back(
+            {{"text", c->text()}, {"name", c->name()}, {"checked", c->checked()}, {"rect", rect_of(c)}});
+    for (auto& child : n->children()) collect_checks(child.get(), out);
+}
+
 // The texts of the labels under a panel other than its title, in tree order.
 void collect_lines(const Node* n, json& out) {
     if (auto* l = dynamic_cast<const Label*>(n); l && l->name() != "Title" && l->is_visible_in_tree())
@@ -53,10 +61,13 @@ json dialog_of(Control* panel) {
     const Label* title = title_of(panel);
     json lines = json::array();
     collect_lines(panel, lines);
+    json checks = json::array();
+    collect_checks(panel, checks);
     return {{"name", panel->name()},
             {"title", title ? json(title->text()) : json(nullptr)},
             {"lines", lines},
-            {"buttons", visible_buttons(panel)}};
+            {"buttons", visible_buttons(panel)},
+            {"checks", checks}};
 }
 
 void collect_labels(const Node* n, json& out) {

@@ -21,6 +21,7 @@
 #include "platform/sdl_input.h"
 #include "platform/text.h"
 #include "script.h"
+#include "touch_screen.h"
 
 namespace {
 
@@ -240,6 +241,24 @@ private:
         return std::nullopt;
     }
 
+    // Through the SDL events of a touch screen and the platform's translator, as the game gets them.
+    std::optional<std::string> _touch(const std::vector<std::string>& a) {
+        using Touch = playtest::TouchScreen::Touch;
+        if (!_touch_screen) _touch_screen = std::make_unique<playtest::TouchScreen>();
+        if (!_touch_screen->error().empty()) return "no touch screen: " + _touch_screen->error();
+        long long finger = 0;
+        playtest::parse_int(a[1], finger);
+        float x = 0, y = 0;
+        playtest::parse_float(a[2], x);
+        playtest::parse_float(a[3], y);
+        const Touch what = a[0] == "down" ? Touch::Down : a[0] == "up" ? Touch::Up : Touch::Drag;
+        const bool down = _touch_screen->is_down(finger);
+        if (what == Touch::Down && down) return "finger " + a[1] + " is already down";
+        if (what != Touch::Down && !down) return "finger " + a[1] + " is not down";
+        for (const InputEvent& ev : _touch_screen->touch(what, finger, {x, y})) _world.push_input(ev);
+        return std::nullopt;
+    }
+
     std::optional<std::string> _execute(const playtest::Command& c) {
         const auto& a = c.args;
         auto num = [&](size_t i) {
@@ -272,21 +291,7 @@ private:
             Vec2 p{num(0), num(1)};
             _world.push_input(MouseMotionEvent{p, p - _world.input().mouse_position(), false});
         } else if (c.name == "touch") {
-            long long id = 0;
-            playtest::parse_int(a[1], id);
-            Vec2 p{num(2), num(3)};
-            if (a[0] == "drag") {
-                Vec2 last = _touches.count(int(id)) ? _touches[int(id)] : p;
-                _world.push_input(DragEvent{int(id), p, p - last});
-                _touches[int(id)] = p;
-            } else {
-                bool down = a[0] == "down";
-                _world.push_input(TouchEvent{int(id), down, p});
-                if (down)
-                    _touches[int(id)] = p;
-                else
-                    _touches.erase(int(id));
-            }
+            return _touch(a);
         } else if (c.name == "screenshot") {
             if (!_offscreen) _offscreen = std::make_unique<OffscreenRenderer>(_world.assets());
             _offscreen->render(_world);
@@ -330,8 +335,8 @@ private:
 
     Options _opt;
     World _world;
+    std::unique_ptr<playtest::TouchScreen> _touch_screen;
     std::unique_ptr<OffscreenRenderer> _offscreen;
-    std::map<int, Vec2> _touches;
     bool _quit = false;
     bool _bot = false;
     playtest::Bot _bot_player;

@@ -16,6 +16,7 @@
 #include "game/hud/inventory_panel.h"
 #include "game/hud/level_up_panel.h"
 #include "game/hud/merchant_panel.h"
+#include "game/hud/settings_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
 #include "game/main.h"
@@ -342,6 +343,10 @@ void Hud::_open_merchant_panel() {
 
 void Hud::_open_build_panel() {
     _modal->open(std::make_unique<BuildPanel>());
+}
+
+void Hud::_open_settings_panel() {
+    _modal->open(std::make_unique<SettingsPanel>());
 }
 
 void Hud::show_tower_panel(Tower& tower) {

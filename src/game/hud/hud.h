@@ -109,16 +109,17 @@ public:
     // Closes any panel and rebuilds the whole playfield as at program start, at the end of the frame.
     void _restart();
 
-    // ---- buttons whose panels arrive with their own units; wired now, doing nothing yet
-    void _open_settings_panel() {}
-    void _open_skill_link_panel() {}
+    // ---- the frame's buttons
+    void _open_settings_panel();
     void _open_merchant_panel();
     void _open_camp_panel();
-    void _open_portal_panel() {}
     void _open_build_panel();
-    void _on_decorate_pressed() {}
     void _on_return_pressed();
     void _on_spawn_switch_pressed();
+    // Their panels arrive with their own units; wired now, doing nothing yet.
+    void _open_skill_link_panel() {}
+    void _open_portal_panel() {}
+    void _on_decorate_pressed() {}
 
     // ---- inspection
     const HudWidgets& widgets() const { return _w; }

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "game/hud/panel_kit.h"
+#include "game/joystick.h"
 #include "game/main.h"
 #include "game/player.h"
 
@@ -134,7 +135,7 @@ void ModalHost::_release_touch_controls() {
     if (!w) return;
     Input& in = w->input();
     for (const char* a : {"move_left", "move_right", "move_up", "move_down", "attack"}) in.action_release(a);
-    // The joystick forgets its finger here (release_touch) once it joins "joystick".
+    if (auto* stick = w->first<Joystick>("joystick")) stick->release_touch();
 }
 
 }  // namespace eh::game

@@ -1,0 +1,21 @@
+#pragma once
+// The settings: the switch that hides the movement stick, and "关闭".
+
+#include "game/hud/modal_panel.h"
+
+namespace eh::game {
+
+class SettingsPanel final : public ModalPanel {
+public:
+    static constexpr std::string_view NAME = "SettingsPanel";
+    static constexpr const char* HIDE_STICK_TEXT = "隐藏移动摇杆";
+    std::string_view name() const override { return NAME; }
+    std::unique_ptr<Control> build(PanelContext& ctx) override;
+
+    // The stick's setting; false when there is no stick.
+    static bool _is_joystick_hidden(const PanelContext& ctx);
+    // Nothing happens without a stick.
+    static void _on_toggle_hide_joystick(const PanelContext& ctx, bool value);
+};
+
+}  // namespace eh::game

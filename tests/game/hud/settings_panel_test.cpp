@@ -1,0 +1,154 @@
+#include "game/hud/settings_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "../hud_fixture.h"
+#include "../touch_fixture.h"
+#include "engine/ui_testing.h"
+#include "game/joystick.h"
+
+namespace eh::game::testing {
+namespace {
+
+class SettingsPanelTest : public HudTest {
+protected:
+    void open_settings() {
+        ASSERT_TRUE(click(w().settings));
+        ASSERT_EQ(panel_name(), "SettingsPanel");
+    }
+    CheckButton* hide_switch() const {
+        return dynamic_cast<CheckButton*>(find_control_by_text(panel(), SettingsPanel::HIDE_STICK_TEXT));
+    }
+    Joystick* stick() const { return world.first<Joystick>("joystick"); }
+    std::filesystem::path file() const { return data_dir / "settings.cfg"; }
+};
+
+TEST_F(SettingsPanelTest, TheSettingsButtonOpensItUnderTheModalRule) {
+    start_hud();
+    open_settings();
+    EXPECT_TRUE(world.paused());
+    EXPECT_TRUE(real->_modal_open());
+    ASSERT_NE(find_control_by_text(panel(), "设置"), nullptr);
+    EXPECT_EQ(find_control_by_text(panel(), "设置")->name(), "Title");
+    ASSERT_NE(hide_switch(), nullptr);
+    EXPECT_FALSE(hide_switch()->checked());
+    std::vector<std::string> buttons;
+    for (Button* b : panel_buttons()) buttons.push_back(b->text());
+    EXPECT_EQ(buttons, std::vector<std::string>{"关闭"});
+    // The overlay keeps the HUD's own buttons from opening anything else.
+    EXPECT_TRUE(click(w().inventory));
+    EXPECT_EQ(panel_name(), "SettingsPanel");
+    EXPECT_TRUE(click(button_in(panel(), "关闭")));
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(world.paused());
+    // Dropped while another panel is open.
+    real->_toggle_talent_panel();
+    real->_open_settings_panel();
+    EXPECT_EQ(panel_name(), "TalentPanel");
+}
+
+TEST_F(SettingsPanelTest, TheSwitchHidesTheStickAndSavesEachChangeAtOnce) {
+    start_hud();
+    open_settings();
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_TRUE(hide_switch()->checked());
+    EXPECT_TRUE(stick()->is_hide_visual());
+    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_FALSE(hide_switch()->checked());
+    EXPECT_FALSE(stick()->is_hide_visual());
+    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
+    EXPECT_TRUE(click(hide_switch()));
+    // Closing saves nothing further.
+    std::filesystem::remove(file());
+    EXPECT_TRUE(click(button_in(panel(), "关闭")));
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_TRUE(stick()->is_hide_visual());
+}
+
+TEST_F(SettingsPanelTest, TheSwitchStartsFromTheSavedSettingAndOpeningWritesNothing) {
+    const std::string text = "; my settings\n[joystick]\nhide_visual=true\n[audio]\nvolume=3\n";
+    write_bytes(file(), text);
+    start_hud();
+    open_settings();
+    EXPECT_TRUE(hide_switch()->checked());
+    EXPECT_EQ(read_bytes(file()), text);
+}
+
+TEST_F(SettingsPanelTest, AfterARestartTheSwitchShowsOnAgain) {
+    start_hud();
+    open_settings();
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_TRUE(click(button_in(panel(), "关闭")));
+    Joystick* old_stick = stick();
+    main_node()->restart();
+    frames(1);
+    real = world.first<Hud>("hud");
+    ASSERT_NE(stick(), old_stick);
+    EXPECT_TRUE(stick()->is_hide_visual());
+    open_settings();
+    EXPECT_TRUE(hide_switch()->checked());
+}
+
+TEST_F(SettingsPanelTest, WithoutAStickTheSwitchShowsOffAndDoesNothing) {
+    start_hud();
+    stick()->queue_free();
+    frames(1);
+    ASSERT_EQ(stick(), nullptr);
+    open_settings();
+    EXPECT_FALSE(hide_switch()->checked());
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_FALSE(hide_switch()->checked());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(SettingsPanelTest, TheSwitchShowsWhatWasKept) {
+    struct Case {
+        const char* name;
+        std::string file_text;
+        bool block_the_save;
+        bool checked_after;
+        bool file_unchanged;
+    };
+    const Case cases[] = {
+        // Nothing could be written: the switch goes back to what the file holds.
+        {"save_fails", "[joystick]\nhide_visual=false\n", true, false, true},
+        // A file not read whole is left alone; the stick is hidden for this run.
+        {"file_not_read_whole", "[joystick]\nhide_visual=false\n[audio]\nvolume=loud\n", false, true, true},
+        {"file_readable", "[joystick]\nhide_visual=false\n", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(file(), c.file_text);
+        if (c.block_the_save) std::filesystem::create_directories(data_dir / "settings.cfg.tmp");
+        start_hud();
+        open_settings();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(click(hide_switch()));
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hide_switch()->checked(), c.checked_after);
+        EXPECT_EQ(stick()->is_hide_visual(), c.checked_after);
+        EXPECT_EQ(read_bytes(file()) == c.file_text, c.file_unchanged);
+        EXPECT_EQ(err.empty(), !c.file_unchanged) << err;
+        world.clear();
+        std::filesystem::remove_all(data_dir / "settings.cfg.tmp");
+    }
+}
+
+TEST_F(SettingsPanelTest, TheButtonAndTheSwitchAnswerTaps) {
+    start_hud();
+    auto tap = [&](Control* c) {
+        c->layout();
+        const Vec2 at = c->global_rect().center();
+        world.push_input(TouchEvent{0, true, at});
+        world.push_input(TouchEvent{0, false, at});
+    };
+    tap(w().settings);
+    ASSERT_EQ(panel_name(), "SettingsPanel");
+    tap(hide_switch());
+    EXPECT_TRUE(stick()->is_hide_visual());
+    EXPECT_TRUE(hide_switch()->checked());
+}
+
+}  // namespace
+}  // namespace eh::game::testing

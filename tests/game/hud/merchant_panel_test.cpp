@@ -69,8 +69,8 @@ TEST_F(MerchantPanelTest, OpensFromItsButtonWithTheGoldAndTheTwoOffers) {
     collect_labels(panel(), labels);
     std::vector<std::string> texts;
     for (Label* l : labels) texts.push_back(l->text());
-    EXPECT_EQ(texts, (std::vector<std::string>{"商人", "金币：95", MerchantPanel::OFFER_LINE, "木棍", "80 金币", "弓箭",
-                                               "120 金币"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"商人", "金币：95", MerchantPanel::OFFER_LINE, "木棍",
+                                               "80 金币", "弓箭", "120 金币"}));
     EXPECT_EQ(labels[1]->color(), MerchantPanel::GOLD_COLOR);
     // Both offers can be pressed whatever the gold.
     for (const char* kind : {"club", "bow"}) {

@@ -18,22 +18,7 @@ wait 2
 dump a.json
 SCRIPT
 run() { "$runner" --script "$script" --seed 5 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
-# click_on DUMP WHERE KEY VALUE: appends a click at the centre of the button in the dump's panel,
-# detail dialog or HUD ("panel", "detail", "hud") whose KEY ("text", "name", "prefix") matches.
-click_on() {
-  python3 - "$out/$1" "$2" "$3" "$4" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-where, key, value = sys.argv[2:5]
-buttons = d["hud"]["buttons"] if where == "hud" else d["hud"][where]["buttons"]
-if key == "prefix":
-    b = next(b for b in buttons if b["text"].startswith(value))
-else:
-    b = next(b for b in buttons if b[key] == value)
-x, y, w, h = b["rect"]
-print(f"click {x + w / 2} {y + h / 2}")
-PY
-}
+source "$(dirname "$0")/phases.bash"
 
 run
 python3 - "$out/a.json" >> "$script" <<'PY'

@@ -23,26 +23,7 @@ run() {
   rm -rf "$out/data"
   "$runner" --script "$script" --seed 7 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"
 }
-# tap_on DUMP WHERE KEY VALUE FINGER: appends a tap by FINGER at the centre of the HUD button
-# ("hud"), the open panel's button ("panel") or its switch ("check") whose KEY matches VALUE.
-tap_on() {
-  python3 - "$out/$1" "$2" "$3" "$4" "$5" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-where, key, value, finger = sys.argv[2:6]
-if where == "hud":
-    items = d["hud"]["buttons"]
-else:
-    panel = d["hud"]["panel"]
-    assert panel, f"no panel is open in {sys.argv[1]}"
-    items = panel["checks" if where == "check" else "buttons"]
-item = next((b for b in items if b[key] == value), None)
-assert item, f"no {where} control with {key} {value} in {sys.argv[1]}: {items}"
-x, y, w, h = item["rect"]
-print(f"touch down {finger} {x + w / 2} {y + h / 2}\ntouch up {finger} {x + w / 2} {y + h / 2}")
-PY
-}
-step() { printf '%s\n' "$@" >> "$script"; }
+source "$(dirname "$0")/phases.bash"
 
 run
 tap_on start.json panel name "$(python3 -c '

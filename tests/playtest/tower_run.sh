@@ -21,34 +21,11 @@ dump start.json
 SCRIPT
 run() { "$runner" --script "$script" --seed 7 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
 
-# click_on DUMP WHERE NAME: appends a click at the centre of a rect in the dump: a HUD button
-# ("hud"), a button of the open panel ("panel"), the build mode's "confirm" or "cancel" button
-# ("build"), or the tower with that index ("tower").
-click_on() {
-  python3 - "$out/$1" "$2" "$3" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-where, name = sys.argv[2:4]
-if where == "build":
-    rect = d["build_mode"][name]
-    assert rect, f"the build mode shows no {name} button: {d['build_mode']}"
-elif where == "tower":
-    rect = d["towers"][int(name)]["rect"]
-else:
-    buttons = d["hud"]["buttons"] if where == "hud" else (d["hud"]["panel"] or {"buttons": []})["buttons"]
-    b = next((b for b in buttons if b["name"] == name), None)
-    assert b, f"no {where} button {name} in {sys.argv[1]}: {[b['name'] for b in buttons]}"
-    assert b["enabled"], f"{name} is disabled in {sys.argv[1]}"
-    rect = b["rect"]
-x, y, w, h = rect
-print(f"click {x + w / 2} {y + h / 2}")
-PY
-}
-step() { printf '%s\n' "$@" >> "$script"; }
+source "$(dirname "$0")/phases.bash"
 
 run
 # Take the offered boost, then walk up the path to the camp until its button shows.
-click_on start.json panel "$(python3 -c '
+click_on start.json panel name "$(python3 -c '
 import json, sys
 print(json.load(open(sys.argv[1]))["hud"]["panel"]["buttons"][0]["name"])' "$out/start.json")"
 step "wait 2"
@@ -64,13 +41,13 @@ PY
 step "hurt camp 35" "grant wood 400" "wait 2" "dump near.json"
 run
 
-click_on near.json hud CampButton
+click_on near.json hud name CampButton
 step "wait 2" "dump camp.json"
 run
-click_on camp.json panel RepairButton
+click_on camp.json panel name RepairButton
 step "wait 2" "dump repaired.json"
 run
-click_on repaired.json panel UpgradeButton
+click_on repaired.json panel name UpgradeButton
 step "wait 2" "dump upgraded.json"
 run
 
@@ -99,9 +76,9 @@ assert b2["UpgradeButton"] == "升级（Lv.2 → 3，消耗 200 木材，血量 
 print(f"camp repaired {c0['health']} -> {c1['health']} for 1 wood, upgraded to Lv.2 150/150 for 100")
 CHECK
 
-click_on upgraded.json panel CloseButton
+click_on upgraded.json panel name CloseButton
 step "wait 2"
-click_on near.json hud BuildButton
+click_on near.json hud name BuildButton
 step "wait 2" "dump build_panel.json"
 run
 # Four towers at these screen points (the fourth stands where the boss will come from), and a
@@ -109,17 +86,17 @@ run
 spots=("340 150" "940 150" "320 580" "920 590" "200 380")
 panel=build_panel.json
 for i in 0 1 2 3 4; do
-  click_on $panel panel BuildTowerButton
+  click_on $panel panel name BuildTowerButton
   step "wait 2" "dump mode_$i.json"
   # The preview follows the pointer until the click on the map pins it; then it stays.
   [ $i = 0 ] && step "move 300 200" "wait 2" "dump moved_a.json" "move 700 260" "wait 2" "dump moved_b.json"
   step "click ${spots[i]}" "wait 2" "move 600 400" "wait 2" "dump pinned_$i.json"
   run
-  click_on pinned_$i.json build confirm
+  click_on pinned_$i.json build name confirm
   step "wait 2" "dump built_$i.json"
   # Enter is refused the same way.
   if [ $i = 4 ]; then step "key Return" "wait 2" "dump entered_4.json"; run; break; fi
-  click_on near.json hud BuildButton
+  click_on near.json hud name BuildButton
   step "wait 2" "dump build_panel_$i.json"
   run
   panel=build_panel_$i.json
@@ -130,7 +107,7 @@ import json, sys
 d = json.load(open(sys.argv[1]))
 assert d["build_mode"]["on"] and len(d["towers"]) == 4, f"a fifth tower was built: {d['towers']}"
 CHECK
-click_on entered_4.json build cancel
+click_on entered_4.json build name cancel
 step "wait 2" "dump cancelled.json"
 run
 
@@ -238,37 +215,37 @@ run
 shot_check shot1 1
 
 # The tower's panel from a click on the tower itself; level 2, then back through the list.
-click_on shot1_after.json tower 3
+click_on shot1_after.json tower index 3
 step "wait 2" "dump tower_1.json"
 run
-click_on tower_1.json panel UpgradeButton
+click_on tower_1.json panel name UpgradeButton
 step "wait 2" "dump tower_2.json"
 run
-click_on tower_2.json panel BackButton
+click_on tower_2.json panel name BackButton
 step "wait 2" "dump list_2.json"
 run
-click_on list_2.json panel CloseButton
+click_on list_2.json panel name CloseButton
 step "wait 2"
 watch_boss tower_2.json shot2
 run
 shot_check shot2 2
 # Back to it by the other road, the camp panel's list, for level 3.
-click_on shot2_after.json hud CampButton
+click_on shot2_after.json hud name CampButton
 step "wait 2" "dump camp_2.json"
 run
-click_on camp_2.json panel TowerListButton
+click_on camp_2.json panel name TowerListButton
 step "wait 2" "dump list_3.json"
 run
-click_on list_3.json panel Tower_3
+click_on list_3.json panel name Tower_3
 step "wait 2" "dump tower_3.json"
 run
-click_on tower_3.json panel UpgradeButton
+click_on tower_3.json panel name UpgradeButton
 step "wait 2" "dump tower_4.json"
 run
-click_on tower_4.json panel BackButton
+click_on tower_4.json panel name BackButton
 step "wait 2" "dump list_4.json"
 run
-click_on list_4.json panel CloseButton
+click_on list_4.json panel name CloseButton
 step "wait 2"
 watch_boss tower_4.json shot3
 run

@@ -11,7 +11,7 @@ void Timer::start(double wait_time) {
 void Timer::_process(double delta) {
     if (!_running) return;
     _left -= delta;
-    if (_left > 1e-9) return;
+    if (_left > TIMER_EPSILON) return;
     if (_one_shot) {
         _running = false;
     } else {

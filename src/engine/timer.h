@@ -8,11 +8,14 @@
 
 namespace eh {
 
-// A timer value after `delta` more seconds, never below 0; float leftovers of a
-// whole number of frames count as run out.
+// Float leftovers of a whole number of frames: a timer at or below this has run out, so 0.5 s is
+// 30 frames, not 31.
+inline constexpr double TIMER_EPSILON = 1e-9;
+
+// A timer value after `delta` more seconds, never below 0.
 inline double count_down(double t, double delta) {
     t -= delta;
-    return t > 1e-9 ? t : 0.0;
+    return t > TIMER_EPSILON ? t : 0.0;
 }
 
 class Timer : public Node {

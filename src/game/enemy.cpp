@@ -30,8 +30,6 @@ constexpr AnimDef ANIMATIONS[] = {
     {"idle", 6, true}, {"walk", 8, true}, {"attack", 12, false}, {"death", 10, false}, {"hurt", 12, false},
 };
 
-// Attack timers count whole frames; the float leftover of one is not a frame to wait.
-constexpr double TIMER_EPSILON = 1e-9;
 constexpr float WALK_MIN_SPEED = 1.0f;
 
 // Distance from a point to one shape of a body, zero inside it.

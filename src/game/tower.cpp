@@ -10,11 +10,6 @@
 
 namespace eh::game {
 
-namespace {
-// Float leftovers of a whole number of frames count as run out: 0.5 s is 30 frames, not 31.
-constexpr double TIMER_EPSILON = 1e-9;
-}  // namespace
-
 // ---------------------------------------------------------------- tower
 
 Tower::Tower() : StaticBody("Tower") {
@@ -30,6 +25,7 @@ Tower::Tower() : StaticBody("Tower") {
 void Tower::_ready() {
     set_pause_mode(PauseMode::WhenRunning);
     add_to_group("towers");
+    _enemies = world()->group_handle("enemies");
     damage = tower_damage(level);
     _update_sprite();
 }
@@ -64,7 +60,7 @@ Node2D* Tower::_find_target() const {
     Vec2 at = global_position();
     Node2D* best = nullptr;
     double best_d = TOWER_RANGE;
-    for (Node* n : world()->group("enemies")) {
+    for (Node* n : world()->group(_enemies)) {
         Node2D* e = n->as_node2d();
         if (!e) continue;
         double d = at.distance_to(e->global_position());

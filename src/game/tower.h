@@ -42,6 +42,8 @@ private:
     void _shoot(const Node2D& target);
 
     Sprite* _sprite = nullptr;
+    // Scanned every frame while no enemy is in range.
+    GroupHandle _enemies;
 };
 
 // A tower's bolt: flies straight, hurts the first enemies it meets and passes everything else.

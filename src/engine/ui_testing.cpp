@@ -46,6 +46,14 @@ Control* find_control_by_text(Node* root, std::string_view text) {
     return root ? find_text(root, text) : nullptr;
 }
 
+Control* find_control_by_name(Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (auto* c = dynamic_cast<Control*>(root); c && root->name() == name) return c;
+    for (auto& child : root->children())
+        if (Control* found = find_control_by_name(child.get(), name)) return found;
+    return nullptr;
+}
+
 std::vector<Button*> find_buttons(Node* root) {
     std::vector<Button*> out;
     if (root) collect_buttons(root, out);

@@ -16,6 +16,8 @@ class World;
 // The first visible Button, Label or CheckButton under `root` (depth first, `root` included)
 // whose text is exactly `text`.
 Control* find_control_by_text(Node* root, std::string_view text);
+// The first Control under `root` (depth first, `root` included) named `name`, hidden ones too.
+Control* find_control_by_name(Node* root, std::string_view name);
 // Every Button under `root` (depth first, `root` included), hidden ones too.
 std::vector<Button*> find_buttons(Node* root);
 // Lays out the control's layer, then pushes a press and a release of `button` at the control's

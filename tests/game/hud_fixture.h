@@ -11,6 +11,11 @@
 
 namespace eh::game::testing {
 
+// The control named `name` under `root`, `root` included.
+inline Control* named(Node* root, const std::string& name) {
+    return find_control_by_name(root, name);
+}
+
 // Stands in for a portal image: a point in the group "portal".
 class PortalMark : public Node2D {
 public:

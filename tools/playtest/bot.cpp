@@ -201,14 +201,7 @@ void answer_bag(World& world, Hud& hud, Control* panel) {
         if (pick < 0 || !press_prefix(world, dialog, action.verb)) press(world, dialog, "取消");
         return;
     }
-    Control* cell = nullptr;
-    std::vector<Node*> stack{panel};
-    while (pick >= 0 && !cell && !stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (n->name() == "Bag_" + std::to_string(pick)) cell = dynamic_cast<Control*>(n);
-        for (auto& c : n->children()) stack.push_back(c.get());
-    }
+    Control* cell = pick >= 0 ? find_control_by_name(panel, "Bag_" + std::to_string(pick)) : nullptr;
     if (cell)
         click_control(world, cell);
     else
@@ -283,15 +276,9 @@ constexpr Vec2 TOWER_SPOTS[] = {{-170, -110}, {170, -110}, {-170, 150}, {170, 15
 constexpr float CAMP_WORK_DISTANCE = 130.0f;
 constexpr uint64_t FORGET_FAILED_SPOTS_TICKS = 3600;
 
-Button* named_button(Node* root, std::string_view name) {
-    for (Button* b : find_buttons(root))
-        if (b->name() == name && b->is_visible_in_tree()) return b;
-    return nullptr;
-}
-
 bool click_named(World& world, Node* root, std::string_view name) {
-    Button* b = named_button(root, name);
-    if (!b || b->disabled()) return false;
+    auto* b = dynamic_cast<Button*>(find_control_by_name(root, name));
+    if (!b || !b->is_visible_in_tree() || b->disabled()) return false;
     click_control(world, b);
     return true;
 }

@@ -18,15 +18,6 @@ namespace {
 
 using test_cases::PrintTo;
 
-// Depth first, `root` included.
-Control* named(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return dynamic_cast<Control*>(root);
-    for (auto& c : root->children())
-        if (Control* found = named(c.get(), name)) return found;
-    return nullptr;
-}
-
 void collect_labels(Node* n, std::vector<std::string>& out) {
     if (auto* l = dynamic_cast<Label*>(n); l && l->is_visible_in_tree()) out.push_back(l->text());
     for (auto& c : n->children()) collect_labels(c.get(), out);

@@ -14,15 +14,6 @@ namespace {
 
 using test_cases::PrintTo;
 
-// Depth first, `root` included.
-Control* named(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return dynamic_cast<Control*>(root);
-    for (auto& c : root->children())
-        if (Control* found = named(c.get(), name)) return found;
-    return nullptr;
-}
-
 void collect_lines(Node* n, std::vector<TextLine>& out) {
     if (auto* l = dynamic_cast<Label*>(n)) out.push_back({l->text(), l->color()});
     for (auto& c : n->children()) collect_lines(c.get(), out);

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "engine/random.h"
-#include "game/main.h"
-#include "game/projectile.h"
-#include "game/staged_fight.h"
+#include "game/playfield/main.h"
+#include "game/playfield/staged_fight.h"
+#include "game/world/projectile.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 // and enemies (every fourth a fireball thrower, unless the mix says otherwise) that never fall.
 
 #include "engine/world.h"
-#include "game/staged_fight.h"
+#include "game/playfield/staged_fight.h"
 
 namespace bench {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "game/main.h"
-#include "game/staged_fight.h"
+#include "game/playfield/main.h"
+#include "game/playfield/staged_fight.h"
 #include "platform/app.h"
 #include "platform/paths.h"
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "game/attack_button.h"
-#include "game/hud_fixture.h"
-#include "game/joystick.h"
+#include "fixtures/hud_fixture.h"
+#include "game/touch/attack_button.h"
+#include "game/touch/joystick.h"
 #include "platform/sdl_input.h"
 
 namespace eh::game::testing {

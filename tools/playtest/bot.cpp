@@ -6,15 +6,15 @@
 
 #include "engine/ui_testing.h"
 #include "engine/ui_widgets.h"
-#include "game/camp.h"
-#include "game/enemy.h"
 #include "game/hud/hud.h"
-#include "game/loot.h"
-#include "game/main.h"
-#include "game/player.h"
-#include "game/resource_pickup.h"
-#include "game/tower.h"
-#include "game/tree.h"
+#include "game/playfield/main.h"
+#include "game/world/camp.h"
+#include "game/world/enemy.h"
+#include "game/world/loot.h"
+#include "game/world/player.h"
+#include "game/world/resource_pickup.h"
+#include "game/world/tower.h"
+#include "game/world/tree.h"
 
 namespace eh::playtest {
 

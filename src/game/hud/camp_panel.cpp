@@ -1,12 +1,12 @@
 #include "game/hud/camp_panel.h"
 
 #include "engine/world.h"
-#include "game/camp.h"
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/hud/tower_list_panel.h"
-#include "game/player.h"
-#include "game/text_format.h"
+#include "game/rules/text_format.h"
+#include "game/world/camp.h"
+#include "game/world/player.h"
 
 namespace eh::game {
 

@@ -1,6 +1,6 @@
 #include "game/hud/damage_number_layer.h"
 
-#include "game/floating_text.h"
+#include "game/world/floating_text.h"
 
 namespace eh::game {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/enemy.h"
 #include "game/hud/build_panel.h"
 #include "game/hud/camp_panel.h"
 #include "game/hud/damage_number_layer.h"
@@ -19,10 +18,11 @@
 #include "game/hud/settings_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
-#include "game/main.h"
-#include "game/player.h"
-#include "game/text_format.h"
-#include "game/tower.h"
+#include "game/playfield/main.h"
+#include "game/rules/text_format.h"
+#include "game/world/enemy.h"
+#include "game/world/player.h"
+#include "game/world/tower.h"
 
 namespace eh::game {
 

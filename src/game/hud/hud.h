@@ -11,9 +11,9 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/game_data.h"
 #include "game/hud/modal_host.h"
-#include "game/hud_port.h"
+#include "game/rules/game_data.h"
+#include "game/world/hud_port.h"
 
 namespace eh::game {
 

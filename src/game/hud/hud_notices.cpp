@@ -1,11 +1,11 @@
 // Notices that slide into the list at the top and the damage numbers that rise from hits.
 
 #include "engine/timer.h"
-#include "game/floating_text.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_widgets.h"
-#include "game/item_text.h"
-#include "game/main.h"
+#include "game/playfield/main.h"
+#include "game/rules/item_text.h"
+#include "game/world/floating_text.h"
 
 namespace eh::game {
 

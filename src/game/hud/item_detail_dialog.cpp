@@ -2,8 +2,8 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/item_text.h"
-#include "game/text_format.h"
+#include "game/rules/item_text.h"
+#include "game/rules/text_format.h"
 
 namespace eh::game {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/game_data.h"
 #include "game/hud/modal_panel.h"
+#include "game/rules/game_data.h"
 
 namespace eh::game {
 

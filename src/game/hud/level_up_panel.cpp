@@ -2,7 +2,7 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/player.h"
+#include "game/world/player.h"
 
 namespace eh::game {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game/game_data.h"
 #include "game/hud/modal_panel.h"
+#include "game/rules/game_data.h"
 
 namespace eh::game {
 

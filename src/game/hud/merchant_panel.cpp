@@ -2,9 +2,9 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/hud_port.h"
-#include "game/player.h"
-#include "game/text_format.h"
+#include "game/rules/text_format.h"
+#include "game/world/hud_port.h"
+#include "game/world/player.h"
 
 namespace eh::game {
 

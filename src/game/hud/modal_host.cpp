@@ -2,9 +2,9 @@
 
 #include "engine/world.h"
 #include "game/hud/panel_kit.h"
-#include "game/joystick.h"
-#include "game/main.h"
-#include "game/player.h"
+#include "game/playfield/main.h"
+#include "game/touch/joystick.h"
+#include "game/world/player.h"
 
 namespace eh::game {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/node.h"
-#include "game/pause_reasons.h"
+#include "game/playfield/pause_reasons.h"
 
 namespace eh {
 class Control;

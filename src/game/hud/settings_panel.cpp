@@ -3,7 +3,7 @@
 #include "engine/world.h"
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/joystick.h"
+#include "game/touch/joystick.h"
 
 namespace eh::game {
 

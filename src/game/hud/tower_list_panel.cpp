@@ -4,8 +4,8 @@
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/hud/tower_panel.h"
-#include "game/text_format.h"
-#include "game/tower.h"
+#include "game/rules/text_format.h"
+#include "game/world/tower.h"
 
 namespace eh::game {
 

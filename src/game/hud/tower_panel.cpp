@@ -4,9 +4,9 @@
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/hud/tower_list_panel.h"
-#include "game/player.h"
-#include "game/text_format.h"
-#include "game/tower.h"
+#include "game/rules/text_format.h"
+#include "game/world/player.h"
+#include "game/world/tower.h"
 
 namespace eh::game {
 

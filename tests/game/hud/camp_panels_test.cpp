@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "case_names.h"
-#include "game/hud_fixture.h"
-#include "game/pause_reasons.h"
-#include "game/text_format.h"
-#include "game/tower.h"
+#include "fixtures/hud_fixture.h"
+#include "game/playfield/pause_reasons.h"
+#include "game/rules/text_format.h"
+#include "game/world/tower.h"
 
 namespace eh::game::testing {
 namespace {

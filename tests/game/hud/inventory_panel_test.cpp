@@ -2,12 +2,12 @@
 
 #include "case_names.h"
 #include "engine/log.h"
+#include "fixtures/hud_fixture.h"
+#include "fixtures/inventory_fixture.h"
 #include "game/hud/auto_sell_menu.h"
 #include "game/hud/inventory_panel.h"
 #include "game/hud/item_detail_dialog.h"
-#include "game/hud_fixture.h"
-#include "game/inventory_fixture.h"
-#include "game/item_text.h"
+#include "game/rules/item_text.h"
 
 namespace eh::game::testing {
 namespace {

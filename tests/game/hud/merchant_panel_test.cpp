@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/hud_fixture.h"
 #include "game/hud/hud_widgets.h"
 #include "game/hud/merchant_panel.h"
-#include "game/hud_fixture.h"
-#include "game/pause_reasons.h"
+#include "game/playfield/pause_reasons.h"
 
 namespace eh::game::testing {
 namespace {

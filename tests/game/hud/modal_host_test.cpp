@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "../hud_fixture.h"
 #include "engine/ui_testing.h"
+#include "fixtures/hud_fixture.h"
 
 namespace eh::game::testing {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../hud_fixture.h"
-#include "../touch_fixture.h"
 #include "engine/ui_testing.h"
-#include "game/joystick.h"
+#include "fixtures/hud_fixture.h"
+#include "fixtures/touch_fixture.h"
+#include "game/touch/joystick.h"
 
 namespace eh::game::testing {
 namespace {

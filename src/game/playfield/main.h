@@ -1,0 +1,207 @@
+#pragma once
+// The root of the playfield: the run's world state, the objects made at run time, the per-frame
+// steps and the routing of input to the build and decorate modes.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/node.h"
+#include "game/playfield/wave_director.h"
+#include "game/rules/game_data.h"
+
+namespace eh {
+class Button;
+class Sprite;
+class UILayer;
+}  // namespace eh
+
+namespace eh::game {
+
+class BuildRing;
+class Camp;
+class Enemy;
+class HudPort;
+class Player;
+class Tower;
+class Tree;
+
+// How a playfield is composed. The game uses the defaults; tests and tools switch parts off or
+// bring a HUD double.
+struct PlayfieldOptions {
+    std::filesystem::path data_dir;
+    // The wave step runs (off: the world stays as the test builds it).
+    bool waves = true;
+    // Trees are planted at start and regrow.
+    bool trees = true;
+    // Makes the HUD; the real one when empty, none when it returns null.
+    std::function<std::unique_ptr<Node>()> make_hud{};
+};
+
+// What a run holds beyond its waves: the trip to the other world and the fixed decorations.
+struct RunState {
+    bool other_world = false;
+    int64_t other_level = 1;
+    bool other_level2_portal = false;
+    bool other_level2_cleared = false;
+    int64_t saved_camp_level = 1;
+    Vec2 portal_fixed_pos;                                 // (0, 0) = not set
+    Vec2 merchant_fixed_pos;                               // (0, 0) = not set
+    std::vector<std::pair<int64_t, Vec2>> tree_fixed_pos;  // in insertion order
+    int64_t next_tree_id = 0;
+};
+
+class Main : public Node2D, private WaveField {
+public:
+    static constexpr int64_t TREE_COUNT = 15;
+    static constexpr const char* DECOR_PATH = "decorations.cfg";
+    static constexpr int64_t MAX_ON_SCREEN_ENEMIES = WaveDirector::MAX_ON_SCREEN_ENEMIES;
+    static constexpr int64_t FREE_WAVE_ENEMIES_CAP = WaveDirector::FREE_WAVE_ENEMIES_CAP;
+    // Random places and confirmed decorations keep this far from every map edge.
+    static constexpr float EDGE_MARGIN = 60.0f;
+    static constexpr float SPAWN_MIN_PLAYER_DISTANCE = 300.0f;
+    static constexpr Vec2 CAMP_START{1200, 500};
+    static constexpr Vec2 PLAYER_START{1200, 720};
+    static constexpr Vec2 MERCHANT_OFFSET{-150, 0};
+
+    explicit Main(PlayfieldOptions options = {});
+
+    const PlayfieldOptions& options() const { return _options; }
+    const std::filesystem::path& data_dir() const { return _options.data_dir; }
+    WaveDirector& waves() { return _waves; }
+    WaveState& wave_state() { return _waves.state(); }
+    const WaveState& wave_state() const { return _waves.state(); }
+    RunState& run() { return _run; }
+    const RunState& run() const { return _run; }
+
+    void _ready() override;
+    void _process(double delta) override;
+    void _unhandled_input(const InputEvent& ev) override;
+
+    // ---- wave director
+    bool is_free_mode() const { return _waves.is_free_mode(); }
+    bool is_spawn_switch() const { return _waves.is_spawn_switch(); }
+    void set_spawn_switch(bool on) { _waves.set_spawn_switch(on); }
+    virtual void on_boss_died(Vec2 pos) { _waves.on_boss_died(pos); }
+    void on_chest_picked() { _waves.on_chest_picked(); }
+
+    // ---- other world (the trip itself comes later)
+    bool is_in_other_world() const { return _run.other_world; }
+    Enemy* get_other_boss() const;
+    void return_to_camp();
+    virtual void on_other_boss_died(Vec2 pos);
+
+    // ---- build mode
+    static constexpr const char* BUILD_PREVIEW_IMAGE = "assets/tower_1.png";
+    static constexpr float BUILD_PREVIEW_SCALE = 2.0f;
+    static constexpr float BUILD_PREVIEW_ALPHA = 0.5f;
+    // Above the world's objects; the buttons above the preview.
+    static constexpr int BUILD_PREVIEW_Z = 10;
+    static constexpr Vec2 BUILD_BUTTON_SIZE{50, 50};
+    static constexpr int BUILD_BUTTON_FONT = 26;
+    static constexpr Vec2 BUILD_CANCEL_OFFSET{-75, -25};
+    static constexpr Vec2 BUILD_CONFIRM_OFFSET{25, -25};
+    // Over the HUD's frame, under its panels.
+    static constexpr int BUILD_BUTTON_LAYER = 6;
+
+    bool is_build_mode() const { return _build_mode; }
+    void start_build_mode();
+    void confirm_build();
+    void cancel_build_mode();
+    bool _try_build_tower(Vec2 pos);
+    // Where a tower at `pos` would stand: kept off the map's edges like a decoration.
+    static Vec2 clamp_to_map_margin(Vec2 pos);
+    // The widgets while the mode is on, else null.
+    Sprite* build_preview() const;
+    BuildRing* build_ring() const;
+    Button* build_confirm_button() const;
+    Button* build_cancel_button() const;
+    // A press or tap on the map holds the preview there, so the pointer can go to the buttons.
+    bool is_build_preview_pinned() const { return _build_pinned.has_value(); }
+
+    // ---- decorate mode (its work comes later)
+    bool is_decorate_mode() const { return _decorate_mode; }
+    const std::string& decorate_target() const { return _decorate_target; }
+    void cancel_decorate_mode();
+
+    // ---- worlds
+    // Whether a child belongs to the current world (taken apart on a world change) rather than
+    // to the run (background, player, HUD, touch controls).
+    bool is_world_object(const Node* child) const;
+    // At the end of the frame: removes every object of the current world, then runs `build_next`.
+    void _switch_world(std::function<void()> build_next);
+    // Trees and merchant around the camp (which comes with the composed playfield, or with the
+    // return from a trip).
+    void _build_home_world();
+    // Discards the whole playfield and builds a fresh one with the same options at the end of
+    // the frame; only the files in the data directory outlive the run.
+    void restart();
+
+    // ---- playfield
+    Vec2 _random_spawn_pos() override;
+    void _spawn_merchant();
+    void _load_tree_fixed();
+    void _spawn_trees();
+    void _respawn_trees();
+    Tree* _spawn_random_tree();
+    Tree* _spawn_fixed_tree(int64_t id, Vec2 pos);
+    Tree* _find_tree_by_id(int64_t id) const;
+    double tree_respawn_timer() const { return _tree_respawn_timer; }
+
+    Player* player() const;
+    Camp* camp() const;
+    HudPort* hud() const;
+
+protected:
+    void _build_input(const InputEvent& ev);
+    virtual void _decorate_input(const InputEvent& ev) { (void)ev; }
+    void _update_build_preview();
+    // A left press or a tap on a tower while the world runs opens its panel.
+    void _world_input(const InputEvent& ev);
+
+private:
+    friend std::unique_ptr<Main> make_playfield(PlayfieldOptions options);
+
+    // ---- what the waves ask of the playfield
+    int64_t enemy_count() const override;
+    void spawn_enemy(Vec2 pos, double mult, bool boss, bool ranged) override;
+    void _drop_chest(Vec2 pos) override;
+    HudPort* wave_hud() const override { return hud(); }
+
+    // Marks a child of the composition; its handle is taken when Main starts, since nodes get
+    // theirs only on entering the world.
+    void _keep_across_worlds(const Node* child) { _composed_run_objects.push_back(child); }
+
+    PlayfieldOptions _options;
+    WaveDirector _waves{*this};
+    RunState _run;
+    NodeId _other_boss;
+    bool _build_mode = false;
+    NodeId _build_preview;
+    NodeId _build_ring;
+    NodeId _build_buttons;  // the layer holding the two buttons
+    Button* _build_confirm_btn = nullptr;
+    Button* _build_cancel_btn = nullptr;
+    // The pointer on screen as mouse motion and touch drags last left it.
+    Vec2 _build_pointer;
+    std::optional<Vec2> _build_pinned;  // world position
+    bool _decorate_mode = false;
+    std::string _decorate_target;
+    Vec2 _picked_original_pos;
+    double _tree_respawn_timer = 0.0;
+    // Children that belong to the run, not to a world; by handle, so a run object that is gone
+    // can never be mistaken for a new child at its address.
+    std::vector<const Node*> _composed_run_objects;
+    std::vector<NodeId> _run_objects;
+};
+
+// The composed playfield: Main with its background, camp, player and HUD.
+std::unique_ptr<Main> make_playfield(PlayfieldOptions options);
+// The real HUD, for the options' default.
+std::unique_ptr<Node> make_real_hud();
+
+}  // namespace eh::game

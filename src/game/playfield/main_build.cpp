@@ -1,0 +1,218 @@
+// The build mode: a paused world with a tower preview and its range ring under the pointer, and
+// the buttons that confirm or cancel the place.
+
+#include <algorithm>
+
+#include "engine/canvas.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/playfield/main.h"
+#include "game/playfield/pause_reasons.h"
+#include "game/world/build_ring.h"
+#include "game/world/hud_port.h"
+#include "game/world/player.h"
+#include "game/world/tower.h"
+
+namespace eh::game {
+
+namespace {
+
+// The font has no ✓ or ✗, so the button draws its mark itself; the text stays the button's name
+// for readers of the tree.
+class MarkButton : public Button {
+public:
+    enum class Mark : uint8_t { Check, Cross };
+    static constexpr Color CHECK_COLOR{0.45f, 1.0f, 0.55f};
+    static constexpr Color CROSS_COLOR{1.0f, 0.5f, 0.45f};
+    static constexpr float STROKE = 4.0f;
+
+    MarkButton(std::string text, Mark mark) : Button(std::move(text)), _mark(mark) {}
+
+protected:
+    Vec2 _content_minimum_size() const override { return {}; }
+    void _draw(Canvas& canvas) override {
+        Rect r = global_rect();
+        _draw_frame(canvas, r);
+        Vec2 c = r.center();
+        float k = std::min(r.size.x, r.size.y) * 0.22f;
+        if (_mark == Mark::Check) {
+            canvas.draw_polyline({c + Vec2{-k, 0}, c + Vec2{-k * 0.3f, k * 0.75f}, c + Vec2{k, -k * 0.8f}},
+                                 CHECK_COLOR, STROKE);
+        } else {
+            canvas.draw_line(c + Vec2{-k, -k}, c + Vec2{k, k}, CROSS_COLOR, STROKE);
+            canvas.draw_line(c + Vec2{-k, k}, c + Vec2{k, -k}, CROSS_COLOR, STROKE);
+        }
+    }
+
+private:
+    Mark _mark;
+};
+
+Button* build_button(UILayer& layer, const char* name, const char* text, MarkButton::Mark mark,
+                     std::function<void()> fn) {
+    auto b = std::make_unique<MarkButton>(text, mark);
+    b->set_name(name);
+    b->set_font_size(Main::BUILD_BUTTON_FONT);
+    b->set_custom_minimum_size(Main::BUILD_BUTTON_SIZE);
+    b->set_size(Main::BUILD_BUTTON_SIZE);
+    b->on_pressed = std::move(fn);
+    return layer.add(std::move(b));
+}
+
+bool is_left_press(const InputEvent& ev) {
+    if (const auto* b = std::get_if<MouseButtonEvent>(&ev))
+        return b->pressed && b->button == MouseButton::Left;
+    if (const auto* t = std::get_if<TouchEvent>(&ev)) return t->pressed;
+    return false;
+}
+
+}  // namespace
+
+Vec2 Main::clamp_to_map_margin(Vec2 pos) {
+    return {std::clamp(pos.x, EDGE_MARGIN, MAP_SIZE.x - EDGE_MARGIN),
+            std::clamp(pos.y, EDGE_MARGIN, MAP_SIZE.y - EDGE_MARGIN)};
+}
+
+Sprite* Main::build_preview() const {
+    return world() ? world()->find<Sprite>(_build_preview) : nullptr;
+}
+BuildRing* Main::build_ring() const {
+    return world() ? world()->find<BuildRing>(_build_ring) : nullptr;
+}
+Button* Main::build_confirm_button() const {
+    return world() && world()->resolve(_build_buttons) ? _build_confirm_btn : nullptr;
+}
+Button* Main::build_cancel_button() const {
+    return world() && world()->resolve(_build_buttons) ? _build_cancel_btn : nullptr;
+}
+
+void Main::start_build_mode() {
+    // The HUD's build button stays usable in either mode: a second start keeps the one preview.
+    if (_build_mode) return;
+    if (_decorate_mode) cancel_decorate_mode();
+    _build_mode = true;
+    world()->hold_pause(PAUSE_BUILD_MODE);
+    _build_pointer = world()->input().mouse_position();
+    _build_pinned.reset();
+
+    auto preview = std::make_unique<Sprite>(BUILD_PREVIEW_IMAGE, "BuildPreview");
+    preview->set_scale({BUILD_PREVIEW_SCALE, BUILD_PREVIEW_SCALE});
+    preview->set_texture_density(Tower::SPRITE_SCALE);
+    preview->set_modulate(colors::WHITE.with_alpha(BUILD_PREVIEW_ALPHA));
+    preview->set_z_index(BUILD_PREVIEW_Z);
+    _build_preview = add(std::move(preview))->id();
+
+    auto ring = std::make_unique<BuildRing>();
+    ring->radius = float(TOWER_RANGE);
+    ring->set_z_index(BUILD_PREVIEW_Z);
+    _build_ring = add(std::move(ring))->id();
+
+    if (HudPort* h = hud()) h->show_build_hint(true);
+
+    auto layer = std::make_unique<UILayer>("BuildButtons");
+    layer->set_layer_index(BUILD_BUTTON_LAYER);
+    layer->set_pause_mode(PauseMode::Always);
+    _build_cancel_btn =
+        build_button(*layer, "BuildCancel", "✗", MarkButton::Mark::Cross, [this] { cancel_build_mode(); });
+    _build_confirm_btn =
+        build_button(*layer, "BuildConfirm", "✓", MarkButton::Mark::Check, [this] { confirm_build(); });
+    _build_buttons = add(std::move(layer))->id();
+    _update_build_preview();
+}
+
+void Main::cancel_build_mode() {
+    _build_mode = false;
+    for (NodeId id : {_build_preview, _build_ring, _build_buttons})
+        // At the end of the frame: the ✗ pressed may be what called this.
+        if (Node* n = world() ? world()->resolve(id) : nullptr) n->queue_free();
+    _build_preview = _build_ring = _build_buttons = NodeId{};
+    _build_confirm_btn = _build_cancel_btn = nullptr;
+    _build_pinned.reset();
+    if (HudPort* h = hud()) h->show_build_hint(false);
+    // Only the mode's own hold: a panel or another mode keeps the world paused.
+    if (World* w = world()) w->release_pause(PAUSE_BUILD_MODE);
+}
+
+void Main::confirm_build() {
+    Sprite* preview = build_preview();
+    if (!preview) return;
+    if (_try_build_tower(preview->position())) cancel_build_mode();
+}
+
+bool Main::_try_build_tower(Vec2 pos) {
+    Player* p = player();
+    if (!p) return false;
+    if (world()->group_count("towers") >= size_t(TOWER_MAX_COUNT)) return false;
+    if (p->wood < TOWER_COST) return false;
+    pos = clamp_to_map_margin(pos);
+    // A footing over the character would shut it in.
+    if (pos.distance_to(p->global_position() - Tower::FOOT_OFFSET) < Tower::FOOT_RADIUS + Player::BODY_RADIUS)
+        return false;
+    p->add_wood(-TOWER_COST);
+    auto tower = std::make_unique<Tower>();
+    tower->set_position(pos);
+    add(std::move(tower));
+    return true;
+}
+
+void Main::_update_build_preview() {
+    Sprite* preview = build_preview();
+    if (!preview) return;
+    Vec2 at = _build_pinned ? *_build_pinned : clamp_to_map_margin(world()->screen_to_world(_build_pointer));
+    preview->set_position(at);
+    if (BuildRing* ring = build_ring()) ring->set_position(at);
+    if (_build_cancel_btn)
+        _build_cancel_btn->set_position(world()->world_to_screen(at + BUILD_CANCEL_OFFSET));
+    if (_build_confirm_btn)
+        _build_confirm_btn->set_position(world()->world_to_screen(at + BUILD_CONFIRM_OFFSET));
+}
+
+void Main::_build_input(const InputEvent& ev) {
+    if (const auto* m = std::get_if<MouseMotionEvent>(&ev)) {
+        _build_pointer = m->position;
+        // Dragging with the button held carries a pinned preview along.
+        if (m->left_held && _build_pinned)
+            _build_pinned = clamp_to_map_margin(world()->screen_to_world(m->position));
+    } else if (const auto* d = std::get_if<DragEvent>(&ev)) {
+        _build_pointer = d->position;
+        _build_pinned = clamp_to_map_margin(world()->screen_to_world(d->position));
+    } else if (is_left_press(ev)) {
+        Vec2 at = *event_position(ev);
+        _build_pointer = at;
+        _build_pinned = clamp_to_map_margin(world()->screen_to_world(at));
+    } else if (const auto* b = std::get_if<MouseButtonEvent>(&ev)) {
+        if (b->pressed && b->button == MouseButton::Right) cancel_build_mode();
+    } else if (const auto* k = std::get_if<KeyEvent>(&ev)) {
+        if (!k->pressed || k->echo) return;
+        // The keypad's Enter arrives as Enter too.
+        if (k->key == Key::Enter)
+            confirm_build();
+        else if (k->key == Key::Escape)
+            cancel_build_mode();
+    }
+    _update_build_preview();
+}
+
+void Main::_world_input(const InputEvent& ev) {
+    if (world()->paused() || !is_left_press(ev)) return;
+    HudPort* h = hud();
+    if (!h) return;
+    Vec2 at = world()->screen_to_world(*event_position(ev));
+    // The tower drawn in front (lowest on the map) is the one pressed.
+    Tower* hit = nullptr;
+    for (Node* n : world()->group("towers")) {
+        auto* t = dynamic_cast<Tower*>(n);
+        if (t && t->contains_point(at) && (!hit || t->global_position().y >= hit->global_position().y))
+            hit = t;
+    }
+    if (hit) h->show_tower_panel(*hit);
+}
+
+void Main::cancel_decorate_mode() {
+    _decorate_mode = false;
+    _decorate_target.clear();
+    if (World* w = world()) w->release_pause(PAUSE_DECORATE_MODE);
+}
+
+}  // namespace eh::game

@@ -1,0 +1,146 @@
+#include "game/rules/item_text.h"
+#include "game/rules/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+namespace eh::game {
+
+namespace {
+
+int64_t truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
+}
+
+}  // namespace
+
+std::string _affix_text(const Affix& affix) {
+    if (affix.op == "mul") {
+        int64_t percent = round_half_away(affix.value * 100.0);
+        if (affix.stat == STAT_ATTACK_COOLDOWN) percent = -percent;
+        return format_text("%s %+lld%%", affix.name, percent);
+    }
+    return format_text("%s %+lld", affix.name, truncated(affix.value));
+}
+
+std::string _affix_summary(const EquipmentItem& item) {
+    std::string summary;
+    for (size_t i = 0; i < item.affixes.size(); ++i) {
+        if (i > 0) summary += "  ";
+        summary += _affix_text(item.affixes[i]);
+    }
+    return summary;
+}
+
+int64_t _item_sell_value(const EquipmentItem& item) {
+    std::optional<Rarity> rarity = find_rarity(item.rarity);
+    return rarity ? rarity->sell_value : 1;
+}
+
+int64_t _item_sell_value(const InventoryEntry& entry) {
+    if (const auto* item = std::get_if<EquipmentItem>(&entry)) return _item_sell_value(*item);
+    return 1;
+}
+
+std::string _display_name(const EquipmentItem& item) {
+    return item.name.empty() ? "?" : item.name;
+}
+
+std::string _display_name(const MainWeapon& weapon) {
+    std::string name = weapon.name.empty() ? "?" : weapon.name;
+    return weapon.dark ? "★ " + name : name;
+}
+
+std::string _display_name(const InventoryEntry& entry) {
+    return std::visit([](const auto& record) { return _display_name(record); }, entry);
+}
+
+std::vector<std::string> _main_stat_desc(const MainWeapon& weapon) {
+    std::vector<std::string> lines;
+    for (const Affix& a : weapon.affixes) lines.push_back("• " + _affix_text(a));
+    return lines;
+}
+
+std::vector<std::string> _main_base_desc(const MainWeapon& weapon) {
+    std::string_view kind = weapon.kind.empty() ? std::string_view("club") : std::string_view(weapon.kind);
+    std::vector<std::string> lines;
+    for (const std::string& id : weapon.bases)
+        if (std::optional<WeaponBase> base = find_main_base(kind, id))
+            lines.push_back(format_text("• %s：%s", base->name, base->desc));
+    return lines;
+}
+
+std::vector<std::string> _main_full_desc(const MainWeapon& weapon) {
+    std::vector<std::string> lines = _main_stat_desc(weapon);
+    for (std::string& line : _main_base_desc(weapon)) lines.push_back(std::move(line));
+    return lines;
+}
+
+int64_t _main_sell_value(const MainWeapon& weapon) {
+    if (weapon.dark) return DARK_WEAPON_SELL_PRICE;
+    const int64_t* price = MAIN_WEAPON_SELL_PRICES.find(weapon.kind.empty() ? "club" : weapon.kind);
+    return price ? *price : 40;
+}
+
+int64_t _sell_value_of(const InventoryEntry& entry) {
+    if (const auto* weapon = std::get_if<MainWeapon>(&entry)) return _main_sell_value(*weapon);
+    return _item_sell_value(std::get<EquipmentItem>(entry));
+}
+
+std::string _auto_sell_label(std::string_view threshold) {
+    if (threshold == "normal") return "只回收普通";
+    if (threshold == "magic") return "回收普通+魔法";
+    if (threshold == "rare") return "回收普通+魔法+稀有";
+    return "关闭";
+}
+
+std::vector<StatChange> stat_changes(const EquipmentItem& candidate, const EquipmentItem& worn) {
+    std::vector<Affix> sums;
+    auto gather = [&](const EquipmentItem& item, double sign) {
+        for (const Affix& a : item.affixes) {
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const Affix& s) { return s.stat == a.stat && s.op == a.op; });
+            if (it == sums.end()) it = sums.insert(sums.end(), Affix{a.stat, a.op, a.name, 0.0});
+            it->value += sign * a.value;
+        }
+    };
+    gather(candidate, 1.0);
+    gather(worn, -1.0);
+    std::vector<StatChange> changes;
+    for (const Affix& d : sums) {
+        // Sums of rolled reals: a difference this small is the same value.
+        if (std::abs(d.value) < 1e-9) continue;
+        // A shorter cooldown is the gain, as its affix line shows it.
+        bool gain = d.stat == STAT_ATTACK_COOLDOWN ? d.value < 0 : d.value > 0;
+        changes.push_back({d, gain, _affix_text(d)});
+    }
+    return changes;
+}
+
+std::vector<TextLine> comparison_lines(const EquipmentItem& candidate, const EquipmentItem& worn) {
+    std::vector<TextLine> lines{{"已装备：" + _display_name(worn), worn.color}};
+    for (const Affix& a : worn.affixes) lines.push_back({_affix_text(a), UNCHANGED_COLOR});
+    lines.push_back({"装备后：", DETAIL_NAME_DEFAULT_COLOR});
+    std::vector<StatChange> changes = stat_changes(candidate, worn);
+    for (const StatChange& c : changes) lines.push_back({c.text, c.gain ? GAIN_COLOR : LOSS_COLOR});
+    if (changes.empty()) lines.push_back({"属性不变", UNCHANGED_COLOR});
+    return lines;
+}
+
+std::string bag_item_tooltip(const EquipmentItem& item, const EquipmentItem* worn) {
+    std::string text = _affix_summary(item);
+    if (!worn) return text;
+    for (const TextLine& line : comparison_lines(item, *worn)) text += "\n" + line.text;
+    return text;
+}
+
+std::vector<NoticeLine> item_notice(const EquipmentItem& item, bool recycled) {
+    if (recycled) return {{format_text("回收 %s +%lld 金币", item.name, _item_sell_value(item)), item.color}};
+    return {{"获得 " + item.name, item.color},
+            {_affix_summary(item), NOTICE_DETAIL_COLOR, NOTICE_DETAIL_FONT_SIZE}};
+}
+
+}  // namespace eh::game

@@ -1,0 +1,36 @@
+#pragma once
+// A piece of armour lying where an enemy fell, until the player walks over it or its time is up.
+
+#include <optional>
+
+#include "engine/physics_nodes.h"
+#include "engine/sprite.h"
+#include "game/rules/game_data.h"
+
+namespace eh::game {
+
+class Loot : public Area {
+public:
+    static constexpr double PICKUP_DELAY = 0.5;
+    static constexpr double LIFETIME = 30.0;
+    static constexpr float RADIUS = 14.0f;
+    static constexpr float ICON_SCALE = 0.7f;
+
+    // Rolls its own piece on entering the world; a piece given here (a scripted scene) is kept instead.
+    explicit Loot(std::optional<EquipmentItem> item = std::nullopt);
+
+    EquipmentItem equipment;
+    double _pickup_delay = PICKUP_DELAY;
+    double _lifetime = LIFETIME;
+
+    void _ready() override;
+    void _process(double delta) override;
+
+    Sprite* sprite() const { return _sprite; }
+
+private:
+    std::optional<EquipmentItem> _given;
+    Sprite* _sprite = nullptr;
+};
+
+}  // namespace eh::game

@@ -1,0 +1,152 @@
+#include "game/touch/attack_button.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/touch_fixture.h"
+
+namespace eh::game::testing {
+namespace {
+
+class AttackButtonTest : public TouchWorldTest {
+protected:
+    void SetUp() override {
+        TouchWorldTest::SetUp();
+        button = add(std::make_unique<AttackButton>());
+    }
+    Vec2 at(float dx, float dy = 0) const { return button->center() + Vec2{dx, dy}; }
+    AttackButton* button = nullptr;
+};
+
+TEST_F(AttackButtonTest, StandsInTheRightHalfClearOfTheHealthOrb) {
+    const Vec2 c = button->center();
+    EXPECT_GE(c.x - AttackButton::HIT_RADIUS, World::SCREEN_SIZE.x * 0.5f);
+    // The orb's square is 64 wide, 16 in from the bottom right corner.
+    const Rect orb{World::SCREEN_SIZE - Vec2{80, 80}, {64, 64}};
+    EXPECT_LT(c.x + AttackButton::HIT_RADIUS, orb.position.x);
+    EXPECT_LE(c.y + AttackButton::HIT_RADIUS, World::SCREEN_SIZE.y);
+}
+
+TEST_F(AttackButtonTest, APressCountsUpToSixtyFromTheCentre) {
+    struct Case {
+        float distance;
+        bool holds;
+    };
+    for (Case c : {Case{0, true}, Case{40, true}, Case{59, true}, Case{59.9f, true}, Case{60, false},
+                   Case{61, false}, Case{300, false}}) {
+        for (bool mouse : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.distance) + (mouse ? " mouse" : " finger"));
+            // Straight down from the centre, and along a diagonal.
+            for (Vec2 p : {at(0, c.distance), at(c.distance * 0.6f, -c.distance * 0.8f)}) {
+                if (mouse)
+                    mouse_down(p);
+                else
+                    down(4, p);
+                EXPECT_EQ(held("attack"), c.holds);
+                EXPECT_EQ(button->is_held(), c.holds);
+                EXPECT_EQ(button->touch_index(), c.holds && !mouse ? 4 : -1);
+                if (mouse)
+                    mouse_up(p);
+                else
+                    up(4, p);
+                EXPECT_FALSE(held("attack"));
+                EXPECT_FALSE(button->is_held());
+            }
+        }
+    }
+}
+
+TEST_F(AttackButtonTest, AFingerThatSlidesOffKeepsItHeldUntilLiftedAnywhere) {
+    down(0, at(10));
+    drag(0, at(400, -300));
+    mouse_move(at(400, -300));
+    EXPECT_TRUE(held("attack"));
+    up(0, {100, 100});
+    EXPECT_FALSE(held("attack"));
+    EXPECT_EQ(button->touch_index(), -1);
+}
+
+TEST_F(AttackButtonTest, ASecondFingerIsIgnoredAndLiftingItChangesNothing) {
+    down(0, at(0));
+    down(1, at(5, 5));
+    EXPECT_EQ(button->touch_index(), 0);
+    up(1, at(5, 5));
+    EXPECT_TRUE(held("attack"));
+    EXPECT_TRUE(button->is_held());
+    // The mouse's release is no lift of the holding finger either.
+    mouse_up(at(0));
+    EXPECT_TRUE(held("attack"));
+    up(0, at(0));
+    EXPECT_FALSE(held("attack"));
+}
+
+TEST_F(AttackButtonTest, AMouseReleaseWhileNothingHoldsItLeavesSpaceHolding) {
+    world.input().action_add_binding("attack", Binding::of(Key::Space));
+    world.push_input(KeyEvent{Key::Space, true, false});
+    mouse_down({300, 300});
+    mouse_up({300, 300});
+    EXPECT_TRUE(held("attack"));
+    world.push_input(KeyEvent{Key::Space, false, false});
+    EXPECT_FALSE(held("attack"));
+}
+
+TEST_F(AttackButtonTest, AFingerLiftedUnseenUnderAPanelCanPressItAgain) {
+    down(0, at(0));
+    // A panel opens: the world pauses and the action is let go of, not the button.
+    world.hold_pause("panel");
+    world.input().action_release("attack");
+    up(0, at(0));
+    EXPECT_TRUE(button->is_held());
+    EXPECT_EQ(button->touch_index(), 0);
+    world.release_pause("panel");
+    EXPECT_FALSE(held("attack"));
+    // Another finger still finds it taken until finger 0 is seen again.
+    down(1, at(0));
+    EXPECT_FALSE(held("attack"));
+    up(1, at(0));
+    // Finger 0 going down again means it was lifted meanwhile.
+    down(0, at(0));
+    EXPECT_TRUE(held("attack"));
+    up(0, at(0));
+    EXPECT_FALSE(held("attack"));
+    EXPECT_FALSE(button->is_held());
+}
+
+TEST_F(AttackButtonTest, GetsNoInputWhileTheWorldIsPaused) {
+    world.hold_pause("test");
+    down(0, at(0));
+    EXPECT_FALSE(held("attack"));
+    EXPECT_FALSE(button->is_held());
+}
+
+TEST_F(AttackButtonTest, LooksTheSameHeldOrNot) {
+    auto draw = [&] {
+        CircleCanvas canvas;
+        world.draw(canvas);
+        return canvas.shapes;
+    };
+    auto idle = draw();
+    ASSERT_EQ(idle.size(), 3u);
+    EXPECT_FALSE(idle[0].ring);
+    EXPECT_EQ(idle[0].radius, 40.0f);
+    EXPECT_EQ(idle[0].color, Color(1.0f, 0.4f, 0.3f, 0.5f));
+    EXPECT_TRUE(idle[1].ring);
+    EXPECT_EQ(idle[1].radius, 40.0f);
+    EXPECT_EQ(idle[1].width, 3.0f);
+    EXPECT_EQ(idle[1].points, 48);
+    EXPECT_EQ(idle[1].color, Color(1, 1, 1, 0.6f));
+    EXPECT_FALSE(idle[2].ring);
+    EXPECT_EQ(idle[2].radius, 16.0f);
+    EXPECT_EQ(idle[2].color, Color(1, 1, 1, 0.7f));
+    for (const auto& s : idle) EXPECT_EQ(s.center, button->center());
+    down(0, at(0));
+    auto held_look = draw();
+    ASSERT_EQ(held_look.size(), idle.size());
+    for (size_t i = 0; i < idle.size(); ++i) {
+        EXPECT_EQ(held_look[i].center, idle[i].center);
+        EXPECT_EQ(held_look[i].radius, idle[i].radius);
+        EXPECT_EQ(held_look[i].color, idle[i].color);
+    }
+}
+
+}  // namespace
+}  // namespace eh::game::testing

@@ -218,7 +218,7 @@ json dump_loot(const World& world) {
                        {"pos", point(l->global_position())},
                        {"rarity", l->equipment.rarity},
                        {"slot", l->equipment.slot},
-                       {"seconds_left", l->_pickup_delay + l->_lifetime}});
+                       {"seconds_left", l->seconds_left()}});
     }
     return out;
 }
@@ -245,9 +245,9 @@ json dump_bolts(const Main& main) {
     for (const auto& c : main.children())
         if (auto* b = dynamic_cast<const TowerProjectile*>(c.get()); b && !b->is_queued_for_deletion())
             out.push_back({{"pos", point(b->global_position())},
-                           {"dir", point(b->_dir)},
-                           {"damage", b->_damage},
-                           {"lifetime", b->_lifetime}});
+                           {"dir", point(b->flight().direction)},
+                           {"damage", b->damage()},
+                           {"lifetime", b->flight().lifetime}});
     return out;
 }
 

@@ -24,10 +24,10 @@ ClubThrow::ClubThrow() : Area("ClubThrow") {
 
 void ClubThrow::setup(Vec2 pos, Vec2 dir, int64_t dmg, double max_range) {
     set_position(pos);
-    direction = dir.normalized();
+    flight.direction = dir.normalized();
     damage = dmg;
-    range = max_range;
-    set_rotation(direction.angle());
+    flight.range = max_range;
+    set_rotation(flight.direction.angle());
 }
 
 void ClubThrow::_ready() {
@@ -36,10 +36,7 @@ void ClubThrow::_ready() {
 
 void ClubThrow::_physics_process(double delta) {
     if (hit) return;
-    double step = speed * delta;
-    set_position(position() + direction * float(step));
-    travelled += step;
-    if (travelled >= range) queue_free();
+    if (flight.step(*this, delta)) queue_free();
 }
 
 void ClubThrow::_on_body_entered(CollisionObject* body) {

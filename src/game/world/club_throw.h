@@ -2,6 +2,8 @@
 // A thrown club: flies straight and strikes the first enemy or tree it touches.
 
 #include "engine/physics_nodes.h"
+#include "game/rules/game_data.h"
+#include "game/world/flight.h"
 
 namespace eh::game {
 
@@ -12,11 +14,8 @@ public:
 
     ClubThrow();
 
-    Vec2 direction{1, 0};
-    double speed = SPEED;
+    Flight flight = Flight::for_distance({1, 0}, SPEED, THROW_RANGE);
     int64_t damage = 1;
-    double range = 400.0;
-    double travelled = 0.0;
     bool hit = false;
 
     void setup(Vec2 pos, Vec2 dir, int64_t dmg, double max_range);

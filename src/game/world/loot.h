@@ -20,15 +20,20 @@ public:
     explicit Loot(std::optional<EquipmentItem> item = std::nullopt);
 
     EquipmentItem equipment;
-    double _pickup_delay = PICKUP_DELAY;
-    double _lifetime = LIFETIME;
 
     void _ready() override;
     void _process(double delta) override;
 
     Sprite* sprite() const { return _sprite; }
+    // The grace before it can be collected, then the time it lies there once collectable.
+    double pickup_delay() const { return _pickup_delay; }
+    double lifetime() const { return _lifetime; }
+    // Until it vanishes, the grace included.
+    double seconds_left() const { return _pickup_delay + _lifetime; }
 
 private:
+    double _pickup_delay = PICKUP_DELAY;
+    double _lifetime = LIFETIME;
     std::optional<EquipmentItem> _given;
     Sprite* _sprite = nullptr;
 };

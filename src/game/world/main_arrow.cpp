@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/rules/game_data.h"
 #include "game/world/damageable.h"
@@ -31,12 +30,12 @@ MainArrow::MainArrow() : Area("MainArrow") {
 void MainArrow::setup(Vec2 pos, Vec2 dir, int64_t dmg, double explode_radius_, int64_t split_count_,
                       int64_t pierce_count) {
     set_position(pos);
-    direction = dir;
+    flight.direction = dir;
     damage = dmg;
     explode_radius = explode_radius_;
     split_count = split_count_;
     pierce_left = pierce_count;
-    _sprite->set_rotation(direction.angle() + deg_to_rad(SPRITE_TURN_DEG));
+    _sprite->set_rotation(dir.angle() + deg_to_rad(SPRITE_TURN_DEG));
 }
 
 void MainArrow::_ready() {
@@ -45,9 +44,7 @@ void MainArrow::_ready() {
 
 void MainArrow::_physics_process(double delta) {
     if (_spent) return;
-    set_position(position() + direction * float(speed * delta));
-    lifetime = count_down(lifetime, delta);
-    if (lifetime == 0) {
+    if (flight.step(*this, delta)) {
         _spent = true;
         queue_free();
     }

@@ -3,6 +3,7 @@
 
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
+#include "game/world/flight.h"
 
 namespace eh::game {
 
@@ -22,10 +23,8 @@ public:
 
     MainArrow();
 
-    Vec2 direction;
-    double speed = SPEED;
+    Flight flight = Flight::for_seconds({}, SPEED, LIFETIME);
     int64_t damage = 1;
-    double lifetime = LIFETIME;
     double explode_radius = 0.0;
     int64_t split_count = 0;
     int64_t pierce_left = 0;

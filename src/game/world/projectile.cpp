@@ -1,6 +1,5 @@
 #include "game/world/projectile.h"
 
-#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/world/damageable.h"
 #include "game/world/layers.h"
@@ -23,9 +22,9 @@ Projectile::Projectile() : Area("Projectile") {
 
 void Projectile::setup(Vec2 pos, Vec2 dir, int64_t damage, bool hit_enemies) {
     set_global_position(pos);
-    _dir = dir;
+    _flight.direction = dir;
     _damage = damage;
-    _speed = hit_enemies ? PLAYER_SIDE_SPEED : ENEMY_SPEED;
+    _flight.speed = hit_enemies ? PLAYER_SIDE_SPEED : ENEMY_SPEED;
     set_collision_mask(hit_enemies ? PLAYER_SIDE_MASK : ENEMY_FIRE_MASK);
     // The player-side frames are drawn a quarter turn from the enemy's.
     _sprite->set_rotation(dir.angle() + (hit_enemies ? PI / 2 : 0.0f));
@@ -48,9 +47,8 @@ void Projectile::_build_animation() {
 }
 
 void Projectile::_physics_process(double delta) {
-    set_position(position() + _dir * float(_speed * delta));
-    _lifetime = count_down(_lifetime, delta);
-    if (_lifetime <= 0) queue_free();
+    // Flies on through the frame's later steps once spent: it is gone at the frame's end.
+    if (_flight.step(*this, delta)) queue_free();
 }
 
 void Projectile::_on_body_entered(CollisionObject* body) {

@@ -5,6 +5,7 @@
 
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
+#include "game/world/flight.h"
 
 namespace eh::game {
 
@@ -18,21 +19,21 @@ public:
 
     Projectile();
 
-    Vec2 _dir;
-    double _speed = ENEMY_SPEED;
-    int64_t _damage = 1;
-    double _lifetime = LIFETIME;
-
     // Called by the thrower right after adding the fireball to the playfield.
     void setup(Vec2 pos, Vec2 dir, int64_t damage, bool hit_enemies = false);
     void _ready() override;
     void _physics_process(double delta) override;
 
     AnimatedSprite* sprite() const { return _sprite; }
+    // Direction, speed and the seconds it has left.
+    const Flight& flight() const { return _flight; }
+    int64_t damage() const { return _damage; }
 
 private:
     void _on_body_entered(CollisionObject* body);
     void _build_animation();
+    Flight _flight = Flight::for_seconds({}, ENEMY_SPEED, LIFETIME);
+    int64_t _damage = 1;
     AnimatedSprite* _sprite = nullptr;
     std::string _frame_folder = "fireball_enemy";
     bool _set_up = false;

@@ -20,8 +20,6 @@ public:
     std::string pickup_type = "gold";
     int64_t value = 1;
     Color color = colors::WHITE;
-    double _pickup_delay = PICKUP_DELAY;
-    double _lifetime = LIFETIME;
 
     // Called by the creator before the pickup enters the world.
     void setup(std::string t, int64_t v, Color c);
@@ -29,9 +27,14 @@ public:
     void _process(double delta) override;
 
     Sprite* sprite() const { return _sprite; }
+    // The grace before it can be collected, then the time it lies there once collectable.
+    double pickup_delay() const { return _pickup_delay; }
+    double lifetime() const { return _lifetime; }
 
 private:
     void _collect();
+    double _pickup_delay = PICKUP_DELAY;
+    double _lifetime = LIFETIME;
     Sprite* _sprite = nullptr;
 };
 

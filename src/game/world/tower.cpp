@@ -108,7 +108,7 @@ TowerProjectile::TowerProjectile() : Area("TowerProjectile") {
 
 void TowerProjectile::setup(Vec2 pos, Vec2 dir, int64_t damage) {
     set_position(pos);
-    _dir = dir;
+    _flight.direction = dir;
     _damage = damage;
     set_rotation(dir.angle() + deg_to_rad(SPRITE_TURN_DEG));
 }
@@ -119,9 +119,7 @@ void TowerProjectile::_ready() {
 
 void TowerProjectile::_physics_process(double delta) {
     if (_spent) return;
-    set_position(position() + _dir * float(_speed * delta));
-    _lifetime = count_down(_lifetime, delta);
-    if (_lifetime <= 0) {
+    if (_flight.step(*this, delta)) {
         _spent = true;
         queue_free();
     }

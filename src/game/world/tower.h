@@ -5,6 +5,7 @@
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
 #include "game/rules/game_data.h"
+#include "game/world/flight.h"
 
 namespace eh::game {
 
@@ -57,18 +58,19 @@ public:
 
     TowerProjectile();
 
-    Vec2 _dir;
-    double _speed = SPEED;
-    int64_t _damage = 1;
-    double _lifetime = LIFETIME;
-
     // Called by the tower right after it adds the bolt to the playfield.
     void setup(Vec2 pos, Vec2 dir, int64_t damage);
     void _ready() override;
     void _physics_process(double delta) override;
 
+    // Direction, speed and the seconds it has left.
+    const Flight& flight() const { return _flight; }
+    int64_t damage() const { return _damage; }
+
 private:
     void _on_body_entered(CollisionObject* body);
+    Flight _flight = Flight::for_seconds({}, SPEED, LIFETIME);
+    int64_t _damage = 1;
     bool _spent = false;
 };
 

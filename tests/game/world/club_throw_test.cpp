@@ -24,11 +24,11 @@ protected:
 TEST_F(ClubTest, SetupNormalisesTheDirectionAndTurnsTheClubOntoIt) {
     start_quiet();
     ClubThrow* club = throw_club(LANE, {3, 4}, 2, 250);
-    EXPECT_NEAR(club->direction.x, 0.6f, 1e-6f);
-    EXPECT_NEAR(club->direction.y, 0.8f, 1e-6f);
+    EXPECT_NEAR(club->flight.direction.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(club->flight.direction.y, 0.8f, 1e-6f);
     EXPECT_NEAR(club->rotation(), std::atan2(0.8f, 0.6f), 1e-6f);
     EXPECT_EQ(club->damage, 2);
-    EXPECT_EQ(club->range, 250.0);
+    EXPECT_EQ(club->flight.range, 250.0);
     EXPECT_EQ(club->collision_layer(), 0u);
     EXPECT_EQ(club->collision_mask(), LAYER_ENEMIES_AND_TREES);
     ASSERT_EQ(club->shape_count(), 1);
@@ -51,8 +51,8 @@ TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
     ClubThrow* club = throw_club(LANE, {0, 1}, 1, GetParam().range);
     frames(GetParam().steps - 1);
     ASSERT_EQ(clubs(), 1u);
-    EXPECT_NEAR(club->travelled, 560.0 / 60.0 * (GetParam().steps - 1), 1e-6);
-    EXPECT_NEAR(club->position().y, LANE.y + float(club->travelled), 1e-3f);
+    EXPECT_NEAR(club->flight.travelled, 560.0 / 60.0 * (GetParam().steps - 1), 1e-6);
+    EXPECT_NEAR(club->position().y, LANE.y + float(club->flight.travelled), 1e-3f);
     frames(1);
     EXPECT_EQ(clubs(), 0u);
 }
@@ -69,7 +69,7 @@ TEST_F(ClubTest, StandsStillWhileTheWorldIsPaused) {
     world.hold_pause("test");
     frames(20);
     EXPECT_EQ(club->position(), LANE);
-    EXPECT_EQ(club->travelled, 0.0);
+    EXPECT_EQ(club->flight.travelled, 0.0);
 }
 
 class ClubStrike : public ClubTest, public ::testing::WithParamInterface<const char*> {};
@@ -79,7 +79,7 @@ TEST_P(ClubStrike, StrikesOnceWithItsNumberAtTheClubNotTheBody) {
     StrikeTarget* first = place_at(GetParam(), LANE + Vec2{15, 0});
     StrikeTarget* second = place_at("enemies", LANE + Vec2{-15, 0});
     ClubThrow* club = throw_club(LANE, {1, 0}, 6);
-    club->speed = 0;  // both bodies overlap it from the first step on
+    club->flight.speed = 0;  // both bodies overlap it from the first step on
     frames(1);
     ASSERT_EQ(first->hits.size(), 1u);
     EXPECT_EQ(first->hits[0].amount, 6.0);

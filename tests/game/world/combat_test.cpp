@@ -365,8 +365,8 @@ TEST_P(Volley, ArrowsFanOutNineDegreesApartAroundTheAim) {
     auto arrows = children_of_type<MainArrow>();
     ASSERT_EQ(arrows.size(), c.angles.size());
     for (size_t i = 0; i < arrows.size(); ++i) {
-        EXPECT_NEAR(angle_deg(arrows[i]->direction), c.angles[i], 1e-3);
-        EXPECT_NEAR(arrows[i]->direction.length(), 1.0f, 1e-6f);
+        EXPECT_NEAR(angle_deg(arrows[i]->flight.direction), c.angles[i], 1e-3);
+        EXPECT_NEAR(arrows[i]->flight.direction.length(), 1.0f, 1e-6f);
         EXPECT_EQ(arrows[i]->position(), player()->position());
         EXPECT_EQ(arrows[i]->damage, 4);
     }
@@ -469,9 +469,9 @@ TEST_F(CombatTest, AThrowLeavesTenUnitsAheadAlongTheAim) {
     auto clubs = children_of_type<ClubThrow>();
     ASSERT_EQ(clubs.size(), 1u);
     EXPECT_EQ(clubs[0]->position(), player()->position() + Vec2(0, 10));
-    EXPECT_EQ(clubs[0]->direction, Vec2(0, 1));
+    EXPECT_EQ(clubs[0]->flight.direction, Vec2(0, 1));
     EXPECT_EQ(clubs[0]->damage, 3);
-    EXPECT_EQ(clubs[0]->range, THROW_RANGE);
+    EXPECT_EQ(clubs[0]->flight.range, THROW_RANGE);
 }
 
 TEST_F(CombatTest, OrderedNearestTargetTakesTheLaterOfTwoEquallyNearMembers) {

@@ -111,7 +111,7 @@ TEST_F(LootTest, APausedWorldNeitherAgesNorHandsItOver) {
     world.hold_pause("test");
     frames(120);
     EXPECT_TRUE(lying(loot));
-    EXPECT_DOUBLE_EQ(loot->_pickup_delay, Loot::PICKUP_DELAY - FRAME);
+    EXPECT_DOUBLE_EQ(loot->pickup_delay(), Loot::PICKUP_DELAY - FRAME);
     EXPECT_TRUE(p->inventory.empty());
     world.release_pause("test");
     frames(GRACE_FRAMES + 1);
@@ -135,7 +135,7 @@ TEST_F(LootTest, WithoutAPlayerItOnlyAges) {
     player()->queue_free();
     frames(GRACE_FRAMES + 10);
     EXPECT_TRUE(lying(loot));
-    EXPECT_LT(loot->_lifetime, Loot::LIFETIME);
+    EXPECT_LT(loot->lifetime(), Loot::LIFETIME);
 }
 
 }  // namespace

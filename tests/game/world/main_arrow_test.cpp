@@ -22,7 +22,7 @@ protected:
     // An arrow that stays where it is put, so its impact point is known exactly.
     MainArrow* drop(Vec2 pos, int64_t damage = 1, double explode = 0, int64_t split = 0, int64_t pierce = 0) {
         MainArrow* arrow = shoot(pos, {1, 0}, damage, explode, split, pierce);
-        arrow->speed = 0;
+        arrow->flight.speed = 0;
         return arrow;
     }
     size_t arrows() const { return children_of_type<MainArrow>().size(); }
@@ -50,7 +50,7 @@ TEST_F(ArrowTest, StandsStillWhileTheWorldIsPaused) {
     world.hold_pause("test");
     frames(30);
     EXPECT_EQ(arrow->position(), LANE);
-    EXPECT_EQ(arrow->lifetime, MainArrow::LIFETIME);
+    EXPECT_EQ(arrow->flight.lifetime, MainArrow::LIFETIME);
 }
 
 TEST_F(ArrowTest, FindsBodiesThroughItsWholeRadius) {
@@ -216,13 +216,13 @@ TEST_P(ArrowSplit, ChildrenFanOutEvenlyFromStraightRightWithHalfTheDamage) {
     start_quiet();
     place_at("trees", LANE);
     MainArrow* parent = shoot(LANE, Vec2{-0.6f, 0.8f}, c.damage, 0, c.count, 0);
-    parent->speed = 0;
+    parent->flight.speed = 0;
     frames(1);
     auto children = children_of_type<MainArrow>();
     ASSERT_EQ(children.size(), size_t(c.count));
     for (size_t i = 0; i < children.size(); ++i) {
         Vec2 want = Vec2::from_angle(deg_to_rad(360.0f * float(i) / float(c.count)));
-        EXPECT_NEAR(children[i]->direction.distance_to(want), 0.0f, 1e-5f) << "child " << i;
+        EXPECT_NEAR(children[i]->flight.direction.distance_to(want), 0.0f, 1e-5f) << "child " << i;
         EXPECT_EQ(children[i]->position(), LANE);
         EXPECT_EQ(children[i]->damage, c.child_damage);
         EXPECT_EQ(children[i]->explode_radius, 0.0);
@@ -245,7 +245,7 @@ TEST_F(ArrowTest, SplitChildrenSpareTheBodyTheParentStruckAndHitWhatLiesAround) 
     StrikeTarget* right = place_at("enemies", LANE + Vec2{120, 0});
     StrikeTarget* below = place_at("enemies", LANE + Vec2{0, 120});
     MainArrow* parent = shoot(LANE, {1, 0}, 4, 0, 4, 0);
-    parent->speed = 0;
+    parent->flight.speed = 0;
     frames(30);
     EXPECT_EQ(struck->hits.size(), 1u);  // the parent's hit only
     ASSERT_EQ(right->hits.size(), 1u);

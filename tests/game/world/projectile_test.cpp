@@ -78,8 +78,8 @@ TEST_P(ProjectileSides, SetupPicksMaskSpeedFacingAndArt) {
     Projectile* f = throw_fireball({300, 300}, dir, 2, c.hit_enemies);
     EXPECT_EQ(f->position(), (Vec2{300, 300}));
     EXPECT_EQ(f->collision_mask(), c.mask);
-    EXPECT_EQ(f->_speed, c.speed);
-    EXPECT_EQ(f->_damage, 2);
+    EXPECT_EQ(f->flight().speed, c.speed);
+    EXPECT_EQ(f->damage(), 2);
     EXPECT_NEAR(f->sprite()->rotation(), dir.angle() + c.extra_rotation, 1e-6f);
     EXPECT_EQ(f->rotation(), 0.0f);
     const Animation* burn = f->sprite()->frames().get("burn");
@@ -181,10 +181,10 @@ TEST_F(ProjectileTest, HangsStillWhilePaused) {
     frames(1);
     world.hold_pause("test");
     Vec2 at = f->position();
-    double left = f->_lifetime;
+    double left = f->flight().lifetime;
     frames(300);
     EXPECT_EQ(f->position(), at);
-    EXPECT_EQ(f->_lifetime, left);
+    EXPECT_EQ(f->flight().lifetime, left);
     EXPECT_EQ(fireballs(), 1u);
 }
 

@@ -196,7 +196,7 @@ TEST_F(PickupTest, TheChestNeverAgesAndOpensTheNextLevel) {
     frames(60 * 40);
     ASSERT_EQ(on_ground(), 1);
     EXPECT_FLOAT_EQ(chest->sprite()->modulate().a, 1.0f);
-    EXPECT_DOUBLE_EQ(chest->_lifetime, ResourcePickup::LIFETIME);
+    EXPECT_DOUBLE_EQ(chest->lifetime(), ResourcePickup::LIFETIME);
     player()->set_position(chest->position() - Vec2{10, 0});
     frames(1);
     EXPECT_EQ(on_ground(), 0);
@@ -222,7 +222,7 @@ TEST_F(PickupTest, WithoutAPlayerItJustAges) {
     player()->queue_free();
     frames(30);
     EXPECT_EQ(on_ground(), 1);
-    EXPECT_LT(p->_lifetime, ResourcePickup::LIFETIME);
+    EXPECT_LT(p->lifetime(), ResourcePickup::LIFETIME);
 }
 
 TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
@@ -230,7 +230,7 @@ TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
     ResourcePickup* p = drop("wood", 3);
     world.hold_pause("test");
     frames(60);
-    EXPECT_DOUBLE_EQ(p->_pickup_delay, ResourcePickup::PICKUP_DELAY);
+    EXPECT_DOUBLE_EQ(p->pickup_delay(), ResourcePickup::PICKUP_DELAY);
     EXPECT_EQ(on_ground(), 1);
     world.release_pause("test");
     frames(25);
@@ -238,11 +238,11 @@ TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
 
     ResourcePickup* far = drop("wood", 3, {500, 0});
     frames(40);
-    const double left = far->_lifetime;
+    const double left = far->lifetime();
     world.hold_pause("test");
     player()->set_position(far->position());
     frames(60);
-    EXPECT_DOUBLE_EQ(far->_lifetime, left);
+    EXPECT_DOUBLE_EQ(far->lifetime(), left);
     EXPECT_EQ(on_ground(), 1);
     EXPECT_EQ(player()->wood, 3);
 }

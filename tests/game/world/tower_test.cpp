@@ -102,8 +102,8 @@ TEST_P(TowerTargetTest, ShootsAtTheNearestWithinRangeTheLaterOnATie) {
     }
     ASSERT_EQ(shot.size(), 1u);
     Vec2 aim = c.enemies[size_t(c.target)].normalized();
-    EXPECT_NEAR(shot[0]->_dir.x, aim.x, 1e-5);
-    EXPECT_NEAR(shot[0]->_dir.y, aim.y, 1e-5);
+    EXPECT_NEAR(shot[0]->flight().direction.x, aim.x, 1e-5);
+    EXPECT_NEAR(shot[0]->flight().direction.y, aim.y, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,12 +164,12 @@ TEST_F(TowerTest, StandsStillWhileTheWorldIsPausedAndSoDoItsBolts) {
     world.hold_pause("test");
     still_enemy(TOWER_AT + Vec2{200, 0});
     const Vec2 bolt_at_pause = b->position();
-    const double life_at_pause = b->_lifetime;
+    const double life_at_pause = b->flight().lifetime;
     const double timer_at_pause = t->_attack_timer;
     frames(240);  // longer than a bolt lives
     EXPECT_EQ(bolts().size(), 1u);
     EXPECT_EQ(b->position(), bolt_at_pause);
-    EXPECT_EQ(b->_lifetime, life_at_pause);
+    EXPECT_EQ(b->flight().lifetime, life_at_pause);
     EXPECT_EQ(t->_attack_timer, timer_at_pause);
 
     world.release_pause("test");
@@ -335,7 +335,7 @@ TEST_F(TowerTest, ADyingEnemyIsTargetedButTheBoltFliesThroughIt) {
     frames(1);
     std::vector<TowerProjectile*> shot = bolts();
     ASSERT_EQ(shot.size(), 1u);
-    EXPECT_EQ(shot[0]->_dir, (Vec2{1, 0}));
+    EXPECT_EQ(shot[0]->flight().direction, (Vec2{1, 0}));
     t->_attack_timer = 1e9;  // one bolt: it would go on shooting at the falling one
     until_no_bolts();
     frames(1);

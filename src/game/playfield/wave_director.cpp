@@ -1,7 +1,6 @@
 #include "game/playfield/wave_director.h"
 
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/timer.h"
 #include "game/rules/game_data.h"
 #include "game/world/hud_port.h"
@@ -49,7 +48,7 @@ void WaveDirector::_spawn_wave_enemy() {
     Vec2 pos = _field._random_spawn_pos();
     double mult = level_multiplier(_s.level);
     // The boss never throws fireballs, and its wave draws no chance for it.
-    bool ranged = !_s.is_boss_wave && rng().randf() < RANGED_CHANCE;
+    bool ranged = !_s.is_boss_wave && roll_chance(RANGED_CHANCE);
     _field.spawn_enemy(pos, mult, _s.is_boss_wave, ranged);
 }
 

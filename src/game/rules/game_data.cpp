@@ -146,6 +146,10 @@ int64_t roll_kill_gold() {
     return rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX);
 }
 
+bool roll_chance(double p) {
+    return chance_met(rng().randf(), p);
+}
+
 int64_t heal_amount(int64_t max_health) {
     return round_half_away(double(max_health) * HEAL_PERCENT);
 }

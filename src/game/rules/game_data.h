@@ -321,5 +321,7 @@ double volley_angle_deg(int64_t i, int64_t n);
 constexpr bool chance_met(double draw, double p) {
     return draw < p;
 }
+// Whether an event of chance `p` happens: one draw of the shared random source.
+bool roll_chance(double p);
 
 }  // namespace eh::game

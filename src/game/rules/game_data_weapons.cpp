@@ -80,9 +80,9 @@ std::optional<MainWeapon> make_dark_weapon(std::string_view id) {
 }
 
 MainWeapon roll_boss_main_weapon() {
-    if (rng().randf() < DARK_DROP_CHANCE)
+    if (roll_chance(DARK_DROP_CHANCE))
         if (std::optional<MainWeapon> dark = make_dark_weapon(DARK_MAIN_WEAPONS().front().id)) return *dark;
-    return roll_main_weapon(rng().randf() < 0.5 ? "club" : "bow");
+    return roll_main_weapon(roll_chance(0.5) ? "club" : "bow");
 }
 
 }  // namespace eh::game

@@ -5,7 +5,6 @@
 #include <limits>
 #include <variant>
 
-#include "engine/random.h"
 #include "engine/timer.h"
 #include "engine/world.h"
 #include "game/playfield/main.h"
@@ -259,17 +258,17 @@ void Enemy::_die() {
             main->on_boss_died(global_position());
     }
 
-    if (rng().randf() < LOOT_DROP_CHANCE) _drop_loot(pos);
+    if (roll_chance(LOOT_DROP_CHANCE)) _drop_loot(pos);
     Player* player = _live_player();
-    if (is_rare && rng().randf() < GEM_DROP_CHANCE) {
+    if (is_rare && roll_chance(GEM_DROP_CHANCE)) {
         std::string kind = player && player->equipped_main ? player->equipped_main->kind : std::string{};
         _drop_gem(pos + GEM_DROP_OFFSET, kind);
     }
     if (player) {
-        player->add_gold(rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX));
+        player->add_gold(roll_kill_gold());
         player->gain_exp(EXP_PER_KILL);
     }
-    if (rng().randf() < HEAL_DROP_CHANCE) _drop_heal_orb(pos);
+    if (roll_chance(HEAL_DROP_CHANCE)) _drop_heal_orb(pos);
 
     _sprite->play("death");
     set_shapes_disabled_deferred(true);

@@ -75,6 +75,35 @@ TEST(GameDataRolls, GoldPerKillCoversOneToThreeAndChancesAreStrict) {
     EXPECT_EQ(WOOD_PER_TREE_MIN, WOOD_PER_TREE_MAX);
 }
 
+// The rolls a kill makes, on scripted draws at the edges: each takes exactly one draw.
+TEST(GameDataRolls, KillGoldAndChancesOnDrawsAtTheirEdges) {
+    rng().clear_queue();
+    struct GoldCase {
+        double u;
+        int64_t gold;
+    };
+    for (GoldCase c : {GoldCase{0.0, 1}, GoldCase{0.333, 1}, GoldCase{0.334, 2}, GoldCase{0.666, 2},
+                       GoldCase{0.667, 3}, GoldCase{0.9999, 3}}) {
+        rng().queue_values({c.u, 0.5});
+        EXPECT_EQ(roll_kill_gold(), c.gold) << "draw " << c.u;
+        EXPECT_EQ(rng().queued(), 1u) << "draw " << c.u;
+        rng().clear_queue();
+    }
+    struct ChanceCase {
+        double u, p;
+        bool met;
+    };
+    for (ChanceCase c :
+         {ChanceCase{0.1499, LOOT_DROP_CHANCE, true}, ChanceCase{0.15, LOOT_DROP_CHANCE, false},
+          ChanceCase{0.0999, HEAL_DROP_CHANCE, true}, ChanceCase{0.1, HEAL_DROP_CHANCE, false},
+          ChanceCase{0.0, 0.0, false}}) {
+        rng().queue_values({c.u, 0.5});
+        EXPECT_EQ(roll_chance(c.p), c.met) << "draw " << c.u << " for " << c.p;
+        EXPECT_EQ(rng().queued(), 1u) << "draw " << c.u;
+        rng().clear_queue();
+    }
+}
+
 TEST(GameDataTables, KindTablesAndStartingClub) {
     EXPECT_EQ(MAIN_WEAPON_KIND_NAMES["club"], "木棍");
     EXPECT_EQ(MAIN_WEAPON_KIND_NAMES["bow"], "弓箭");

@@ -93,13 +93,17 @@ TEST_F(BagPanelTest, BOpensTheEmptyBagWhichOnlyItsCloseButtonCloses) {
     EXPECT_EQ(panel_name(), "InventoryPanel");
 }
 
-TEST_F(BagPanelTest, WithTheWorldPausedByAModeClosingLeavesItRunning) {
+TEST_F(BagPanelTest, ClosingOverAModesPauseLeavesTheModesPauseAndOnlyThat) {
     start_bag();
     world.hold_pause(PAUSE_BUILD_MODE);
     real->_toggle_inventory();
     ASSERT_EQ(panel_name(), "InventoryPanel");
     ASSERT_TRUE(click_text(panel(), "关闭"));
-    // The build mode's own pause is its own to release.
+    frames(1);
+    EXPECT_EQ(panel_name(), "");
+    // The build mode's own pause is its own to release; the panel's is gone.
+    EXPECT_TRUE(world.paused());
+    EXPECT_EQ(world.pause_reasons(), (std::vector<std::string>{std::string(PAUSE_BUILD_MODE)}));
     world.release_pause(PAUSE_BUILD_MODE);
     frames(1);
     EXPECT_FALSE(world.paused());

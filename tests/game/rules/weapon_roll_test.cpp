@@ -86,26 +86,67 @@ TEST_F(WeaponRoll, OrdinaryWeaponsKeepTheirRulesOverManyRolls) {
 }
 
 TEST_F(WeaponRoll, TheDrawWalksTheCandidatesByWeight) {
-    // Club candidates: five affixes of weight 8 (0..40), then range, double, sweep, throw of weight 1.
-    struct Case {
-        double u;
+    // The candidates in order with where each one's bucket ends, in draws scaled by the total
+    // weight: affixes weigh 8 and effects 1. Written out rather than computed from the constants,
+    // so a wrong weight moves a draw next to an edge into the neighbouring bucket.
+    struct Bucket {
         const char* affix;   // the first roll's affix id, or empty
         const char* effect;  // the first roll's effect id, or empty
+        double end;
     };
-    for (Case c : {Case{0.0, "atk", ""}, Case{8.5 / 44, "hp", ""}, Case{39.9 / 44, "spd", ""},
-                   Case{40.5 / 44, "", "range"}, Case{41.5 / 44, "", "double"}, Case{42.5 / 44, "", "sweep"},
-                   Case{43.5 / 44, "", "throw"}}) {
-        SCOPED_TRACE(c.u);
-        rng().clear_queue();
-        // Only the first roll is scripted; the later ones draw freely.
-        rng().queue_values({c.u});
-        MainWeapon w = roll_main_weapon("club");
-        if (*c.effect) {
-            ASSERT_FALSE(w.bases.empty());
-            EXPECT_EQ(w.bases.front(), c.effect);
-        } else {
-            ASSERT_FALSE(w.affixes.empty());
-            EXPECT_EQ(affix_id_of(w.affixes.front()), c.affix);
+    struct Kind {
+        const char* kind;
+        double total;
+        std::vector<Bucket> buckets;
+    };
+    const Kind kinds[] = {
+        {"club",
+         44,
+         {{"atk", "", 8},
+          {"hp", "", 16},
+          {"range", "", 24},
+          {"aspd", "", 32},
+          {"spd", "", 40},
+          {"", "range", 41},
+          {"", "double", 42},
+          {"", "sweep", 43},
+          {"", "throw", 44}}},
+        {"bow",
+         36,
+         {{"atk", "", 8},
+          {"hp", "", 16},
+          {"aspd", "", 24},
+          {"spd", "", 32},
+          {"", "double_arrow", 33},
+          {"", "explode", 34},
+          {"", "fast", 35},
+          {"", "split", 36}}},
+    };
+    // Just inside each end of every bucket; a draw on an edge itself goes to the bucket it closes.
+    constexpr double INSIDE = 1e-6;
+    for (const Kind& k : kinds) {
+        double start = 0;
+        for (const Bucket& b : k.buckets) {
+            for (double scaled : {start + INSIDE, b.end - INSIDE}) {
+                SCOPED_TRACE(std::string(k.kind) + " draw " + std::to_string(scaled) + " of " +
+                             std::to_string(k.total));
+                rng().clear_queue();
+                // The first roll on the edge; every later draw 0, so the other three rolls are "atk"
+                // affixes and the first roll's pick is the weapon's only other entry.
+                std::vector<double> draws{scaled / k.total};
+                draws.resize(1 + 3 * MAIN_WEAPON_SLOTS, 0.0);
+                rng().queue_values(draws);
+                MainWeapon w = roll_main_weapon(k.kind);
+                ASSERT_EQ(int64_t(w.bases.size() + w.affixes.size()), MAIN_WEAPON_SLOTS);
+                if (*b.effect) {
+                    EXPECT_EQ(w.bases, std::vector<std::string>{b.effect});
+                } else {
+                    EXPECT_TRUE(w.bases.empty());
+                    ASSERT_FALSE(w.affixes.empty());
+                    EXPECT_EQ(affix_id_of(w.affixes.front()), b.affix);
+                }
+            }
+            start = b.end;
         }
     }
     // Once the club has both no-repeat effects the total is 42 and the last candidate is "double".

@@ -299,12 +299,14 @@ TEST_P(Buy, PaysTheKindsPriceForARolledWeaponInTheBag) {
     fill_bag(c.bag);
     EXPECT_EQ(p->buy_main_weapon(c.kind), c.bought);
     EXPECT_EQ(p->gold, c.gold_after);
-    EXPECT_EQ(p->inventory.size(), c.bag + (c.bought ? 1 : 0));
+    // Fatal: the bag's last entry is read below only once it is known to be the purchase.
+    ASSERT_EQ(p->inventory.size(), c.bag + (c.bought ? 1 : 0));
     EXPECT_EQ(rolled.size(), c.bought ? 1u : 0u);
     if (c.bought) {
-        const auto& w = std::get<MainWeapon>(p->inventory.back());
-        EXPECT_EQ(w.kind, c.kind);
-        EXPECT_EQ(w.bases, (std::vector<std::string>{"fast"}));
+        const auto* w = std::get_if<MainWeapon>(&p->inventory.back());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->kind, c.kind);
+        EXPECT_EQ(w->bases, (std::vector<std::string>{"fast"}));
         EXPECT_EQ(p->equipped_main->name, "木棍");  // to the bag, not the hand
         EXPECT_EQ(notices->resources.back()[0], c.gold_after);
     }
@@ -323,9 +325,11 @@ TEST_F(InventoryTest, BuyingWithoutARollStillGivesThePlainWeaponOfTheKind) {
     Player* p = start_bags();
     p->gold = 120;
     ASSERT_TRUE(p->buy_main_weapon("bow"));
-    const auto& w = std::get<MainWeapon>(p->inventory.back());
-    EXPECT_EQ(w.kind, "bow");
-    EXPECT_EQ(w.name, "弓箭");
+    ASSERT_FALSE(p->inventory.empty());
+    const auto* w = std::get_if<MainWeapon>(&p->inventory.back());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->kind, "bow");
+    EXPECT_EQ(w->name, "弓箭");
 }
 
 // ---------------------------------------------------------------- gems

@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "case_names.h"
 #include "engine/node.h"
 #include "engine/world.h"
 
 namespace eh::game {
 namespace {
+
+using test_cases::PrintTo;
 
 constexpr double STEP = World::PHYSICS_DT;
 
@@ -44,19 +47,18 @@ TEST_P(FlightEnd, MovesEveryStepAndEndsOnItsLastOne) {
     EXPECT_NE(body.position(), at_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FlightEnd,
-    ::testing::Values(
-        // Whole seconds end on their last step, not one later for the float leftovers.
-        EndCase{"fireball_4s", Flight::for_seconds({1, 0}, 160, 4.0), 240},
-        EndCase{"arrow_2s", Flight::for_seconds({0.6f, 0.8f}, 620, 2.0), 120},
-        EndCase{"bolt_3s", Flight::for_seconds({0, -1}, 530, 3.0), 180},
-        // 560 / 60 a step: 400 is reached in step 43 and 100 in step 11.
-        EndCase{"club_400", Flight::for_distance({0, 1}, 560, 400), 43},
-        EndCase{"club_100", Flight::for_distance({-1, 0}, 560, 100), 11},
-        // Exactly on the range: reaching it ends the flight.
-        EndCase{"range_met_exactly", Flight::for_distance({1, 0}, 60, 5), 5}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FlightEnd,
+                         ::testing::Values(
+                             // Whole seconds end on their last step, not one later for the float leftovers.
+                             EndCase{"fireball_4s", Flight::for_seconds({1, 0}, 160, 4.0), 240},
+                             EndCase{"arrow_2s", Flight::for_seconds({0.6f, 0.8f}, 620, 2.0), 120},
+                             EndCase{"bolt_3s", Flight::for_seconds({0, -1}, 530, 3.0), 180},
+                             // 560 / 60 a step: 400 is reached in step 43 and 100 in step 11.
+                             EndCase{"club_400", Flight::for_distance({0, 1}, 560, 400), 43},
+                             EndCase{"club_100", Flight::for_distance({-1, 0}, 560, 100), 11},
+                             // Exactly on the range: reaching it ends the flight.
+                             EndCase{"range_met_exactly", Flight::for_distance({1, 0}, 60, 5), 5}),
+                         test_cases::ByName{});
 
 TEST(Flight, ALifetimeFlightCountsDownAndARangeFlightKeepsItsLifetime) {
     Node2D body("Body");

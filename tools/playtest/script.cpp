@@ -69,10 +69,12 @@ size_t utf8_length(std::string_view s, size_t i) {
     return n;
 }
 
-// C0 and C1 controls: a terminal would act on them rather than show them.
-bool is_control(std::string_view s, size_t i, size_t n) {
+// C0 and C1 controls, which a terminal would act on rather than show, and a stray byte-order
+// mark, which it would show as nothing.
+bool is_unshown(std::string_view s, size_t i, size_t n) {
     auto u = static_cast<unsigned char>(s[i]);
     if (n == 1) return u < 0x20 || u == 0x7f;
+    if (n == 3) return s.substr(i, 3) == "\xEF\xBB\xBF";
     return n == 2 && u == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0;
 }
 
@@ -83,7 +85,7 @@ std::string echoed(std::string_view word) {
     size_t at = 0;
     for (size_t chars = 0; at < word.size() && chars < ECHO_CHARS; ++chars) {
         size_t n = utf8_length(word, at);
-        if (n > 0 && !is_control(word, at, n)) {
+        if (n > 0 && !is_unshown(word, at, n)) {
             out.append(word.substr(at, n));
             at += n;
             continue;

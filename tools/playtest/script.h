@@ -54,8 +54,8 @@ inline constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;
 // Characters of a script's word shown in an error, so that a garbage line cannot flood the terminal.
 inline constexpr std::size_t ECHO_CHARS = 40;
 
-// `word` in quotes for an error message: control bytes and broken UTF-8 shown as \xNN, and past
-// ECHO_CHARS characters cut, with the mark "…" and the word's whole size.
+// `word` in quotes for an error message: control bytes, a byte-order mark and broken UTF-8 shown
+// as \xNN, and past ECHO_CHARS characters cut, with the mark "…" and the word's whole size.
 std::string echoed(std::string_view word);
 
 bool parse_int(const std::string& s, long long& out);

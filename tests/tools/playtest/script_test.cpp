@@ -102,6 +102,10 @@ TEST(ScriptEcho, WordsAreCutAfterFortyCharactersAndShowTheirControlBytes) {
                   "b",
                   "'a\\xC2\\x9Bb'"},
              Case{"\xff\xfe", "'\\xFF\\xFE'"},
+             // A byte-order mark inside a word would show as nothing.
+             Case{"a\xef\xbb\xbf"
+                  "b",
+                  "'a\\xEF\\xBB\\xBFb'"},
              Case{"\xe4\xb8", "'\\xE4\\xB8'"},
          })
         EXPECT_EQ(echoed(c.word), c.shown);
@@ -111,7 +115,7 @@ TEST(ScriptEcho, AGarbageLineGivesAShortMessage) {
     std::string garbage = "fly";
     for (int i = 0; i < 2000; ++i) garbage += "\x1b[2J";
     for (const std::string& text : {garbage + " 1 2\n", "wait 1\nwait " + garbage + "\n",
-                                    "spawn loot 1 2 rare ring " + garbage + "=1\n"}) {
+                                    "spawn loot 1 2 rare ring " + garbage + "\n"}) {
         Script s = parse_script(text);
         ASSERT_TRUE(s.error);
         EXPECT_LT(s.error->message.size(), 400u) << s.error->message;

@@ -64,6 +64,9 @@ bool same_commands(const std::vector<Command>& a, const std::vector<Command>& b,
     return true;
 }
 
+// The longest usage line and a cut word fit well inside this, whatever the line held.
+constexpr std::size_t MAX_MESSAGE_BYTES = 512;
+
 // The runner takes these on trust once the parser has passed them: it sums amounts without
 // checking for overflow and reads numbers without looking at the result.
 std::string unbounded_argument(const Command& c) {
@@ -75,14 +78,12 @@ std::string unbounded_argument(const Command& c) {
         float f = 0;
         return playtest::parse_float(a, f) && std::isfinite(f);
     };
-    auto is_count = [](const std::string& a) {
-        long long n = -1;
-        return playtest::parse_int(a, n) && n >= 0;
-    };
     const auto& a = c.args;
-    if (c.name == "wait" && !is_count(a[0])) return "frames";
+    if (c.name == "wait" && !amount_within(a[0], playtest::MAX_WAIT_FRAMES)) return "frames";
     if ((c.name == "click" || c.name == "move") && (!is_float(a[0]) || !is_float(a[1]))) return "position";
-    if (c.name == "touch" && (!is_count(a[1]) || !is_float(a[2]) || !is_float(a[3]))) return "touch";
+    if (c.name == "touch" &&
+        (!amount_within(a[1], playtest::MAX_TOUCH_ID) || !is_float(a[2]) || !is_float(a[3])))
+        return "touch";
     if (c.name == "spawn" && (!is_float(a[1]) || !is_float(a[2]))) return "position";
     if (c.name == "grant" && (a[0] == "gold" || a[0] == "wood") && !amount_within(a[1], playtest::MAX_AMOUNT))
         return "amount";
@@ -116,6 +117,12 @@ std::string check_commands(const Script& script, int lines) {
         if (e.line <= last_line)
             return "error on line " + std::to_string(e.line) + " before the last command";
         if (e.message.empty()) return "error without a message";
+        if (e.message.size() > MAX_MESSAGE_BYTES)
+            return "an error message of " + std::to_string(e.message.size()) +
+                   " bytes: " + printable(e.message.substr(0, 200));
+        for (char ch : e.message)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+                return "a control byte in the error message " + printable(e.message);
     }
     return "";
 }

@@ -7,20 +7,10 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 DUMPS=360
+source "$(dirname "$0")/bot_play.bash"
 play() {
   local name=$1 seed=$2 weapon=$3
-  mkdir -p "$out/$name"
-  {
-    echo "god on"
-    [ -n "$weapon" ] && echo "$weapon"
-    echo "bot on"
-    for i in $(seq 1 $DUMPS); do
-      echo "wait 100"
-      echo "dump dumps/$i.json"
-    done
-  } > "$out/$name/script.txt"
-  "$runner" --script "$out/$name/script.txt" --seed "$seed" --data-dir "$out/$name/data" --out "$out/$name" \
-    > "$out/$name/stdout.txt"
+  bot_play "$out/$name" "$seed" 100 $DUMPS ${weapon:+"$weapon"}
   python3 - "$out/$name" "$DUMPS" <<'CHECK'
 import json, sys
 out, count = sys.argv[1], int(sys.argv[2])

@@ -6,15 +6,8 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 MINUTES=60
-{
-  echo "god on"
-  echo "bot on"
-  for i in $(seq 1 $MINUTES); do
-    echo "wait 3600"
-    echo "dump dumps/$i.json"
-  done
-} > "$out/script.txt"
-"$runner" --script "$out/script.txt" --seed 17 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"
+source "$(dirname "$0")/bot_play.bash"
+bot_play "$out" 17 3600 $MINUTES
 python3 - "$out" "$MINUTES" <<'CHECK'
 import json, sys
 out, count = sys.argv[1], int(sys.argv[2])

@@ -6,26 +6,14 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt"
+script="$out/script.txt" seed=4
+source "$(dirname "$0")/phases.bash"
 cat > "$script" <<'SCRIPT'
 wait 30
 spawn normal 1240 720
 wait 300
 dump a.json
 SCRIPT
-run() { "$runner" --script "$script" --seed 4 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
-# Appends a click at the centre of the open panel's button whose text starts with $2 (first if empty).
-click_from() {
-  python3 - "$out/$1" "$2" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-buttons = d["hud"]["panel"]["buttons"]
-b = next(b for b in buttons if b["text"].startswith(sys.argv[2]))
-x, y, w, h = b["rect"]
-print(f"click {x + w / 2} {y + h / 2}")
-PY
-}
-
 run
 python3 - "$out" <<'CHECK'
 import json, sys
@@ -37,13 +25,13 @@ assert len(texts) == 3 and len(set(texts)) == 3, texts
 assert a["player"]["level"] == 2
 CHECK
 
-click_from a.json ""
+take_boost a.json
 printf 'wait 2\ndump b.json\nhurt player 30\nwait 2\ndump c.json\n' >> "$script"
 run
-click_from c.json "复活"
+click_on c.json panel prefix "复活"
 printf 'wait 2\ndump d.json\nhurt camp 500\nwait 2\ndump e.json\n' >> "$script"
 run
-click_from e.json "重新开始"
+click_on e.json panel prefix "重新开始"
 printf 'wait 2\ndump f.json\n' >> "$script"
 run
 

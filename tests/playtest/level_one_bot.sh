@@ -5,15 +5,8 @@
 set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
-{
-  echo "god on"
-  echo "bot on"
-  for i in $(seq 1 40); do
-    echo "wait 1800"
-    echo "dump dumps/$i.json"
-  done
-} > "$out/script.txt"
-"$runner" --script "$out/script.txt" --seed 11 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"
+source "$(dirname "$0")/bot_play.bash"
+bot_play "$out" 11 1800 40
 grep -q "第 1 关开始" "$out/stdout.txt"
 grep -q "第 2 关开始" "$out/stdout.txt" || { echo "level 2 never started"; tail -5 "$out/stdout.txt"; exit 1; }
 python3 - "$out" <<'CHECK'

@@ -9,31 +9,11 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt"
-cat > "$script" <<'SCRIPT'
-wait 2
-god on
-grant weapon bow
-# The first kill would bring a level-up; take it now, so the kills below run on.
-grant xp 5
-wait 2
-dump a.json
-SCRIPT
-run() { "$runner" --script "$script" --seed 7 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
+script="$out/script.txt" seed=7
 source "$(dirname "$0")/phases.bash"
-
+open_with_level_up a.json "grant weapon bow"
 run
-python3 - "$out/a.json" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-panel = d["hud"]["panel"]
-assert panel["name"] == "LevelUpPanel", panel
-names = [b["name"] for b in panel["buttons"]]
-pick = next((n for n in ("Buff_atk", "Buff_hp", "Buff_aspd") if n in names), names[0])
-b = next(b for b in panel["buttons"] if b["name"] == pick)
-x, y, w, h = b["rect"]
-print(f"click {x + w / 2} {y + h / 2}")
-PY
+take_boost a.json Buff_atk Buff_hp Buff_aspd
 cat >> "$script" <<'SCRIPT'
 wait 2
 spawn normal 1700 720

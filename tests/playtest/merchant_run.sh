@@ -8,27 +8,11 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt"
-cat > "$script" <<'SCRIPT'
-wait 2
-god on
-# The first kill would bring a level-up; take it now.
-grant xp 5
-wait 2
-dump a.json
-SCRIPT
-run() { "$runner" --script "$script" --seed 5 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
+script="$out/script.txt" seed=5
 source "$(dirname "$0")/phases.bash"
-
+open_with_level_up a.json
 run
-python3 - "$out/a.json" >> "$script" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-panel = d["hud"]["panel"]
-assert panel["name"] == "LevelUpPanel", panel
-x, y, w, h = panel["buttons"][0]["rect"]
-print(f"click {x + w / 2} {y + h / 2}")
-PY
+take_boost a.json
 printf 'wait 2\ngrant gold 120\ndump b.json\n' >> "$script"
 run
 

@@ -46,6 +46,34 @@ check spare_bad_kind 1 'grant spare spear\n' "club or bow"
 check loot_half_item 1 'spawn loot 10 10 rare\n' "rarity and a slot"
 check enemy_with_item 1 'spawn normal 10 10 rare ring\n' "rarity and a slot"
 check loot_bad_slot 1 'spawn loot 10 10 rare cape\n' "'cape' is no slot"
+check loot_bad_affix 1 'spawn loot 10 10 rare ring atk\n' "AFFIX=VALUE"
+check loot_unknown_affix 2 'wait 1\nspawn loot 10 10 rare ring atk=2 crit=5\n' "'crit' is no affix"
+# A full bag takes no more armour: 30 pieces fill it.
+check bag_full 31 "$(printf 'grant item rare ring atk=8\\n%.0s' $(seq 30))grant item magic belt\n" "the bag is full"
+
+# Waits and finger ids far beyond any real script are refused.
+check wait_over_a_day 1 'wait 5184001\n' "limit of 5184000"
+check wait_for_ages 2 'wait 1\nwait 99999999999\n' "limit of 5184000"
+check wait_beyond_64_bits 1 'wait 99999999999999999999\n' "limit of 5184000"
+check wait_negative 1 'wait -1\n' "negative"
+check finger_huge 1 'touch down 1099511627776 100 100\n' "limit of 1000"
+check finger_past_limit 1 'touch down 1001 100 100\n' "limit of 1000"
+
+# A bad name is echoed cut short, its control bytes escaped, so that a garbage line cannot
+# flood or take over the terminal.
+long_name() { python3 -c "import sys; sys.stdout.buffer.write(sys.argv[1].encode() + b'\\x1b[2J' * 1000 + b'x' * 5000)" "$1"; }
+for what in command action key; do
+  case $what in
+    command) body="wait 1\n$(long_name fly)\n" ;;
+    action) body="wait 1\npress $(long_name jump)\n" ;;
+    key) body="wait 1\nkey $(long_name Nosuch)\n" ;;
+  esac
+  check "long_$what" 2 "$body" "(cut from "
+  size=$(wc -c < "$out/long_$what.err")
+  [ "$size" -lt 600 ] || { echo "long_$what: $size bytes of message"; exit 1; }
+  ! grep -q $'\x1b' "$out/long_$what.err" || { echo "long_$what: a raw escape reached the terminal"; exit 1; }
+  grep -qF '\x1B[2J' "$out/long_$what.err" || { echo "long_$what: the escape is not shown"; cat "$out/long_$what.err"; exit 1; }
+done
 
 # Results that cannot be written end the run and name the path.
 touch "$out/plain_file"
@@ -69,6 +97,28 @@ bad_script script_is_folder "$out/folder"
 bad_script script_missing "$out/no_such_script.txt"
 # Read errors even where permissions would not stop root.
 bad_script script_unreadable /proc/self/mem
+# Input is bounded: an endless device or a file past 4 MiB stops at once, unread beyond the limit.
+bad_script_at_once() {
+  timeout 20 "$runner" --script "$2" --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/$1.err"
+  local rc=$?
+  if [ "$rc" -ne 2 ]; then echo "$1: exit $rc, expected 2"; exit 1; fi
+  grep -qF -- "larger than 4194304 bytes" "$out/$1.err" || { echo "$1: no word of the size:"; cat "$out/$1.err"; exit 1; }
+}
+bad_script_at_once script_endless /dev/zero
+head -c 4194305 /dev/zero | tr '\0' '#' > "$out/over_limit.txt"
+bad_script_at_once script_over_limit "$out/over_limit.txt"
+# Exactly at the limit is still a script: comments, then a dump.
+first=$'dump at_limit.json\n'
+{ printf '%s' "$first"; head -c $((4194304 - ${#first})) /dev/zero | tr '\0' '#'; } > "$out/at_limit.txt"
+[ "$(wc -c < "$out/at_limit.txt")" -eq 4194304 ] || { echo "at_limit: wrong size"; exit 1; }
+"$runner" --script "$out/at_limit.txt" --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/at_limit.err" &&
+  [ -f "$out/at_limit.json" ] || { echo "at_limit: a script of 4 MiB was refused"; cat "$out/at_limit.err"; exit 1; }
+# A byte-order mark at the start, as some editors save it, is no part of the first command.
+printf '\xEF\xBB\xBFwait 3\ndump bom.json\n' > "$out/bom.txt"
+"$runner" --script "$out/bom.txt" --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/bom.err" ||
+  { echo "bom: a script with a byte-order mark failed"; cat "$out/bom.err"; exit 1; }
+python3 -c "import json, sys; assert json.load(open(sys.argv[1]))['frame'] == 3" "$out/bom.json" ||
+  { echo "bom: the first command did not run"; exit 1; }
 "$runner" > /dev/null 2>&1; [ $? -eq 2 ] || { echo "missing --script should exit 2"; exit 1; }
 # The game's messages that could not be written are a failure too.
 printf 'wait 1\n' > "$out/one_frame.txt"
@@ -102,4 +152,54 @@ assert b["camp"]["health"] == b["camp"]["max_health"] == 100, b["camp"]
 assert b["player"]["health"] == b["player"]["max_health"], b["player"]
 assert b["player"]["level"] > 500, b["player"]["level"]
 CHECK
+# spawn loot with a rarity and a slot rolls the piece's affixes as a drop does, unless they are
+# given; the pieces lie where the character stands and come into the bag.
+cat > "$out/loot.txt" <<'SCRIPT'
+god on
+spawn loot 1200 720 rare gloves
+spawn loot 1200 720 normal chest
+spawn loot 1200 720 magic boots hp=12 spd=0.05
+spawn loot 1200 720
+wait 60
+dump loot.json
+SCRIPT
+"$runner" --script "$out/loot.txt" --seed 3 --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/loot.err" ||
+  { echo "loot: exit $?"; cat "$out/loot.err"; exit 1; }
+python3 - "$out/loot.json" <<'CHECK' || exit 1
+import json, sys
+bag = json.load(open(sys.argv[1]))["player"]["inventory"]
+assert len(bag) == 4, bag
+piece = lambda rarity, slot: next(x for x in bag if (x["rarity"], x["slot"]) == (rarity, slot))
+# Rare gloves take all three of their pool, from the two upper tiers.
+gloves = {a["id"]: a["value"] for a in piece("rare", "gloves")["affixes"]}
+assert sorted(gloves) == ["aspd", "atk", "range"], gloves
+assert 4 <= gloves["atk"] <= 10 and 11 <= gloves["range"] <= 30 and -0.1 <= gloves["aspd"] <= -0.05, gloves
+chest = piece("normal", "chest")["affixes"]
+assert [a["id"] for a in chest] == ["hp"] and 5 <= chest[0]["value"] <= 10, chest
+boots = piece("magic", "boots")["affixes"]
+assert boots == [{"id": "hp", "value": 12}, {"id": "spd", "value": 0.05}], boots
+CHECK
+
+# Auto-sell takes a piece the full bag has no room for; one it does not take is an error.
+script="$out/auto_sell.txt" seed=3
+source "$(dirname "$0")/phases.bash"
+{ printf 'grant item rare ring atk=8\n%.0s' $(seq 30); printf 'wait 2\nkey B\nwait 2\ndump full.json\n'; } > "$script"
+run
+click_on full.json panel name AutoSellButton
+step "wait 2" "dump menu.json"
+run
+click_on menu.json detail text "只回收普通"
+step "wait 2" "grant item normal belt hp=5" "wait 1" "dump sold.json"
+run 2> "$out/auto_sell.err" || { echo "auto_sell: a piece auto-sold into a full bag failed"; cat "$out/auto_sell.err"; exit 1; }
+python3 - "$out" <<'CHECK' || exit 1
+import json, sys
+full, sold = (json.load(open(f"{sys.argv[1]}/{n}.json")) for n in ("full", "sold"))
+assert len(full["player"]["inventory"]) == len(sold["player"]["inventory"]) == 30
+assert sold["player"]["auto_sell_rarity"] == "normal", sold["player"]["auto_sell_rarity"]
+assert sold["player"]["gold"] - full["player"]["gold"] == 2, (full["player"]["gold"], sold["player"]["gold"])
+CHECK
+step "grant item magic belt"
+run 2> "$out/auto_sell.err"
+[ $? -eq 2 ] && grep -q "auto_sell.txt:$(wc -l < "$script"): the bag is full" "$out/auto_sell.err" ||
+  { echo "auto_sell: a magic piece into the full bag was not refused"; cat "$out/auto_sell.err"; exit 1; }
 echo "script errors reported"

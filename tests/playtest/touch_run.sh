@@ -9,26 +9,12 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt"
-cat > "$script" <<'SCRIPT'
-wait 2
-god on
-# The first kill would bring a level-up; take it now, so the walk below runs on.
-grant xp 5
-wait 2
-dump start.json
-SCRIPT
 # Each replay starts from no settings file, as the first did.
-run() {
-  rm -rf "$out/data"
-  "$runner" --script "$script" --seed 7 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"
-}
+script="$out/script.txt" seed=7 fresh_data=1
 source "$(dirname "$0")/phases.bash"
-
+open_with_level_up start.json
 run
-tap_on start.json panel name "$(python3 -c '
-import json, sys
-print(json.load(open(sys.argv[1]))["hud"]["panel"]["buttons"][0]["name"])' "$out/start.json")" 5
+take_boost start.json --tap 5
 step "wait 2" "dump before.json"
 run
 

@@ -10,24 +10,12 @@ set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt"
-cat > "$script" <<'SCRIPT'
-wait 2
-god on
-# The first kill would bring a level-up; take it now, so the towers' kills below run on.
-grant xp 5
-wait 2
-dump start.json
-SCRIPT
-run() { "$runner" --script "$script" --seed 7 --data-dir "$out/data" --out "$out" > "$out/stdout.txt"; }
-
+script="$out/script.txt" seed=7
 source "$(dirname "$0")/phases.bash"
-
+open_with_level_up start.json
 run
 # Take the offered boost, then walk up the path to the camp until its button shows.
-click_on start.json panel name "$(python3 -c '
-import json, sys
-print(json.load(open(sys.argv[1]))["hud"]["panel"]["buttons"][0]["name"])' "$out/start.json")"
+take_boost start.json
 step "wait 2"
 python3 - "$out/start.json" >> "$script" <<'PY'
 import json, math, sys

@@ -6,7 +6,19 @@
 
 #include "engine/ui_testing.h"
 #include "engine/ui_widgets.h"
+#include "game/hud/build_panel.h"
+#include "game/hud/camp_panel.h"
+#include "game/hud/death_panel.h"
+#include "game/hud/game_over_panel.h"
 #include "game/hud/hud.h"
+#include "game/hud/inventory_panel.h"
+#include "game/hud/item_detail_dialog.h"
+#include "game/hud/level_up_panel.h"
+#include "game/hud/merchant_panel.h"
+#include "game/hud/panel_kit.h"
+#include "game/hud/talent_panel.h"
+#include "game/hud/tower_list_panel.h"
+#include "game/hud/tower_panel.h"
 #include "game/playfield/main.h"
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
@@ -30,8 +42,6 @@ constexpr float CAMP_THREAT_DISTANCE = 260.0f;
 // No enemy this close: time for other work than fighting.
 constexpr float QUIET_RADIUS = 380.0f;
 
-// The camp's round body sits a little below its position.
-constexpr Vec2 CAMP_BODY_OFFSET{0, 8};
 // A straight walk passing closer than this to the camp's centre would run into its wall.
 constexpr float CAMP_BLOCK = Camp::BODY_RADIUS + Player::BODY_RADIUS + 4.0f;
 // The way around follows this circle, far enough out that eight walking directions clear the wall.
@@ -100,14 +110,14 @@ void spend_talent_point(World& world, Control* panel) {
     for (const std::string& id : order) {
         Node* row = nullptr;
         for (Button* b : find_buttons(panel))
-            if (b->parent() && b->parent()->name() == std::string("Talent_") + id) row = b->parent();
+            if (b->parent() && b->parent()->name() == TalentPanel::ROW_PREFIX + id) row = b->parent();
         Button* plus = row ? row->find_child_of_type<Button>() : nullptr;
         if (plus && !plus->disabled()) {
             click_control(world, plus);
             return;
         }
     }
-    press(world, panel, "关闭");
+    press(world, panel, CLOSE_TEXT);
 }
 
 void choose_boost(World& world, Control* panel) {
@@ -173,9 +183,11 @@ BagAction bag_action(const Player& p) {
         if (const auto* item = std::get_if<EquipmentItem>(&p.inventory[i])) {
             if (item->slot.empty()) continue;
             const EquipmentItem* worn = p.equipped_in(item->slot);
-            if (!worn || piece_worth(*item) > piece_worth(*worn)) return {int64_t(i), "装备"};
+            if (!worn || piece_worth(*item) > piece_worth(*worn))
+                return {int64_t(i), InventoryPanel::EQUIP_TEXT};
         } else if (const auto* weapon = std::get_if<MainWeapon>(&p.inventory[i])) {
-            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(p) ? "装备" : "回收"};
+            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(p) ? InventoryPanel::EQUIP_TEXT
+                                                                             : ItemDetailDialog::SELL_TEXT};
         }
     }
     return {};
@@ -192,20 +204,23 @@ bool press_prefix(World& world, Control* root, std::string_view prefix) {
 }
 
 // Wears a better piece or weapon the way a person does: the bag's button, the entry's cell, then
-// "装备"; a weapon no better than the one in hand is sold the same way.
+// the dialog's equip button; a weapon no better than the one in hand is sold the same way.
 void answer_bag(World& world, Hud& hud, Control* panel) {
     auto* player = world.first<Player>("player");
     BagAction action = player ? bag_action(*player) : BagAction{};
     int64_t pick = action.index;
     if (Control* dialog = hud.modal_layer()->dialog_view()) {
-        if (pick < 0 || !press_prefix(world, dialog, action.verb)) press(world, dialog, "取消");
+        if (pick < 0 || !press_prefix(world, dialog, action.verb))
+            press(world, dialog, ItemDetailDialog::CANCEL_TEXT);
         return;
     }
-    Control* cell = pick >= 0 ? find_control_by_name(panel, "Bag_" + std::to_string(pick)) : nullptr;
+    Control* cell = pick >= 0
+                        ? find_control_by_name(panel, InventoryPanel::BAG_CELL_PREFIX + std::to_string(pick))
+                        : nullptr;
     if (cell)
         click_control(world, cell);
     else
-        press(world, panel, "关闭");
+        press(world, panel, CLOSE_TEXT);
 }
 
 // With a better piece in the bag, opens the bag through its button.
@@ -225,19 +240,19 @@ bool answer_panel(World& world) {
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel) return false;
     const std::string& name = panel->name();
-    if (name == "InventoryPanel")
+    if (name == InventoryPanel::NAME)
         answer_bag(world, *hud, panel);
-    else if (name == "DeathPanel")
-        press(world, panel, "复活");
-    else if (name == "GameOverPanel")
-        press(world, panel, "重新开始");
-    else if (name == "TalentPanel")
+    else if (name == DeathPanel::NAME)
+        press(world, panel, DeathPanel::REVIVE_TEXT);
+    else if (name == GameOverPanel::NAME)
+        press(world, panel, RESTART_TEXT);
+    else if (name == TalentPanel::NAME)
         spend_talent_point(world, panel);
-    else if (name == "LevelUpPanel")
+    else if (name == LevelUpPanel::NAME)
         choose_boost(world, panel);
     else
         // A panel the bot has no plan for is closed, so the run goes on.
-        press(world, panel, "关闭");
+        press(world, panel, CLOSE_TEXT);
     return true;
 }
 
@@ -247,20 +262,17 @@ bool open_talents(World& world) {
     auto* player = world.first<Player>("player");
     if (!hud || !player || player->talent_points <= 0 || !talent_open(*player) || world.paused())
         return false;
-    for (Button* b : find_buttons(hud)) {
-        if (b->is_visible_in_tree() && b->text().rfind("天赋", 0) == 0) {
-            click_control(world, b);
-            return true;
-        }
-    }
-    return false;
+    Button* talents = hud->widgets().talent;
+    if (!talents->is_visible_in_tree()) return false;
+    click_control(world, talents);
+    return true;
 }
 
 // After the last level is won the waves wait for their switch; a player out to fight turns it on.
 bool switch_waves_on(World& world) {
     auto* hud = world.first<Hud>("hud");
     if (!hud || world.paused()) return false;
-    Control* off = find_control_by_text(hud, "出怪：关");
+    Control* off = find_control_by_text(hud, Hud::SPAWN_SWITCH_OFF_TEXT);
     if (!off) return false;
     click_control(world, off);
     return true;
@@ -272,8 +284,8 @@ bool switch_waves_on(World& world) {
 // merchant beside it.
 constexpr Vec2 TOWER_SPOTS[] = {{-170, -110}, {170, -110}, {-170, 150}, {170, 150},
                                 {0, -190},    {0, 210},    {-260, 20},  {260, 20}};
-// Close enough to the camp for its button, and for a tower's place to be on screen.
-constexpr float CAMP_WORK_DISTANCE = 130.0f;
+// Well inside the reach of the camp's button, and near enough for a tower's place to be on screen.
+constexpr float CAMP_WORK_DISTANCE = Hud::CAMP_BUTTON_RANGE - 20.0f;
 constexpr uint64_t FORGET_FAILED_SPOTS_TICKS = 3600;
 
 bool click_named(World& world, Node* root, std::string_view name) {
@@ -307,19 +319,22 @@ int tower_to_upgrade(World& world, int64_t wood, int64_t at_level) {
 
 // ---- the merchant
 
-constexpr int64_t BOW_PRICE = 120;
+// What the bot buys, and what it costs by the merchant's table.
+constexpr std::string_view BOUGHT_KIND = "bow";
+constexpr int64_t BOW_PRICE = *MAIN_WEAPON_PRICES.find(BOUGHT_KIND);
 // With this much gold a bow already in hand is worth trying to better.
 constexpr int64_t SPARE_GOLD = 600;
 // Room kept in the bag for armour.
 constexpr int64_t BAG_ROOM_FOR_WEAPONS = INVENTORY_SIZE - 5;
-constexpr float MERCHANT_WORK_DISTANCE = 110.0f;
+// Well inside the reach of the merchant's button.
+constexpr float MERCHANT_WORK_DISTANCE = Hud::MERCHANT_BUTTON_RANGE - 30.0f;
 
 bool wants_bow(World& world) {
     auto* player = world.first<Player>("player");
     auto* main = world.first<Main>("main");
     if (!player || !main || main->is_in_other_world() || !world.first_in_group("merchant")) return false;
     if (player->gold < BOW_PRICE || int64_t(player->inventory.size()) >= BAG_ROOM_FOR_WEAPONS) return false;
-    bool bow_in_hand = player->equipped_main && player->equipped_main->kind == "bow";
+    bool bow_in_hand = player->equipped_main && player->equipped_main->kind == BOUGHT_KIND;
     return !bow_in_hand || player->gold >= SPARE_GOLD;
 }
 
@@ -329,11 +344,12 @@ bool answer_merchant(World& world, bool& bought) {
     bought = false;
     auto* hud = world.first<Hud>("hud");
     Control* panel = hud ? hud->open_panel() : nullptr;
-    if (!panel || panel->name() != "MerchantPanel") return false;
+    if (!panel || panel->name() != MerchantPanel::NAME) return false;
     auto* player = world.first<Player>("player");
     size_t before = player ? player->inventory.size() : 0;
-    if (!wants_bow(world) || !click_named(world, panel, "Buy_bow")) {
-        press(world, panel, "关闭");
+    if (!wants_bow(world) ||
+        !click_named(world, panel, MerchantPanel::BUY_BUTTON_PREFIX + std::string(BOUGHT_KIND))) {
+        press(world, panel, CLOSE_TEXT);
         return true;
     }
     bought = player && player->inventory.size() > before;
@@ -380,45 +396,47 @@ bool Bot::_answer_camp_panels(World& world, Errand errand) {
     auto* player = world.first<Player>("player");
     auto* camp = world.first<Camp>("camp");
     int64_t wood = player ? player->wood : 0;
-    if (name == "CampPanel") {
+    if (name == CampPanel::NAME) {
         bool hurt = camp && camp->health < camp->max_health;
         if (camp && wood > 0 && (camp->health * 2 < camp->max_health || (_topping_up && hurt))) {
             _topping_up = true;
-            if (click_named(world, panel, "RepairButton")) {
+            if (click_named(world, panel, CampPanel::REPAIR_BUTTON)) {
                 ++_work.repairs;
                 return true;
             }
         }
         _topping_up = false;
-        if (errand == Errand::UpgradeCamp && click_named(world, panel, "UpgradeButton")) {
+        if (errand == Errand::UpgradeCamp && click_named(world, panel, CampPanel::UPGRADE_BUTTON)) {
             ++_work.camp_upgrades;
             return true;
         }
-        if (errand == Errand::UpgradeTower && click_named(world, panel, "TowerListButton")) return true;
-        press(world, panel, "关闭");
+        if (errand == Errand::UpgradeTower && click_named(world, panel, CampPanel::TOWER_LIST_BUTTON))
+            return true;
+        press(world, panel, CLOSE_TEXT);
         return true;
     }
-    if (name == "BuildPanel") {
-        if (errand == Errand::Build && click_named(world, panel, "BuildTowerButton")) return true;
-        press(world, panel, "关闭");
+    if (name == BuildPanel::NAME) {
+        if (errand == Errand::Build && click_named(world, panel, BuildPanel::BUILD_TOWER_BUTTON)) return true;
+        press(world, panel, CLOSE_TEXT);
         return true;
     }
-    if (name == "TowerListPanel") {
+    if (name == TowerListPanel::NAME) {
         int pick = -1;
         if (errand == Errand::UpgradeTower) {
             pick = tower_to_upgrade(world, wood, 1);
             if (pick < 0) pick = tower_to_upgrade(world, wood, 2);
         }
-        if (pick >= 0 && click_named(world, panel, "Tower_" + std::to_string(pick))) return true;
-        press(world, panel, "关闭");
+        if (pick >= 0 && click_named(world, panel, TowerListPanel::TOWER_LINE_PREFIX + std::to_string(pick)))
+            return true;
+        press(world, panel, CLOSE_TEXT);
         return true;
     }
-    if (name == "TowerPanel") {
-        if (errand == Errand::UpgradeTower && click_named(world, panel, "UpgradeButton")) {
+    if (name == TowerPanel::NAME) {
+        if (errand == Errand::UpgradeTower && click_named(world, panel, TowerPanel::UPGRADE_BUTTON)) {
             ++_work.tower_upgrades;
             return true;
         }
-        click_named(world, panel, "BackButton");
+        click_named(world, panel, TowerPanel::BACK_BUTTON);
         return true;
     }
     return false;
@@ -539,7 +557,7 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
 Vec2 Bot::_way(World& world, Vec2 from, Vec2 to) {
     to = inside_margins(to);
     if (auto* camp = world.first<Camp>("camp")) {
-        Vec2 c = camp->global_position() + CAMP_BODY_OFFSET;
+        Vec2 c = camp->global_position() + Camp::BODY_OFFSET;
         Vec2 q = to - c;
         // A goal pressed against the camp is met at the wall in front of it.
         if (q.length() < CAMP_BLOCK + 8) {

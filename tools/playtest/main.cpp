@@ -125,7 +125,7 @@ private:
                 w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
                 for (size_t i = 2; i < a.size(); ++i) {
                     if (!game::find_main_base(w.kind, a[i]))
-                        return "'" + a[i] + "' is no " + w.kind + " effect";
+                        return playtest::echoed(a[i]) + " is no " + w.kind + " effect";
                     w.bases.push_back(a[i]);
                 }
                 // A spare goes to the bag as a dropped weapon would.
@@ -141,9 +141,10 @@ private:
         }
         if (a[0] == "item") {
             std::string why;
-            std::optional<game::EquipmentItem> item = _item(a[1], a[2], {a.begin() + 3, a.end()}, why);
+            std::optional<game::EquipmentItem> item = _item(a[1], a[2], {a.begin() + 3, a.end()}, false, why);
             if (!item) return why;
-            player->add_to_inventory(*item);
+            // Auto-sell may take it, as it takes a pickup; else a full bag has no room for it.
+            if (!player->add_to_inventory(*item)) return "the bag is full";
             return std::nullopt;
         }
         playtest::parse_int(a[1], n);
@@ -151,7 +152,7 @@ private:
         long long most = a[0] == "xp" ? playtest::MAX_XP_GRANT : playtest::MAX_AMOUNT;
         // The parser bounds n, so the test itself cannot overflow.
         if (held > most - n)
-            return "grant " + a[0] + " " + a[1] + " with " + std::to_string(held) +
+            return "grant " + a[0] + " " + std::to_string(n) + " with " + std::to_string(held) +
                    " already held goes over the limit of " + std::to_string(most);
         if (a[0] == "gold") player->add_gold(n);
         if (a[0] == "wood") player->add_wood(n);
@@ -159,22 +160,24 @@ private:
         return std::nullopt;
     }
 
-    // A piece named and coloured as a drop would roll it, with the affixes given by id.
+    // A piece named and coloured as a drop would roll it, with the affixes given by id; with
+    // `roll` and none given, with affixes rolled as a drop rolls them for that rarity and slot.
     static std::optional<game::EquipmentItem> _item(const std::string& rarity, const std::string& slot,
-                                                    const std::vector<std::string>& affixes,
+                                                    const std::vector<std::string>& affixes, bool roll,
                                                     std::string& why) {
         std::optional<game::Rarity> r = game::find_rarity(rarity);
         std::optional<game::EquipSlot> s = game::find_slot(slot);
-        if (!r) why = "'" + rarity + "' is no rarity";
-        if (!s) why = "'" + slot + "' is no slot";
+        if (!r) why = playtest::echoed(rarity) + " is no rarity";
+        if (!s) why = playtest::echoed(slot) + " is no slot";
         if (!r || !s) return std::nullopt;
+        if (roll && affixes.empty()) return game::_roll_equipment_of(*r, *s);
         game::EquipmentItem item{s->id, r->id, r->name + s->name, r->color, {}};
         for (const std::string& a : affixes) {
             size_t eq = a.find('=');
             std::string id = a.substr(0, eq);
             std::optional<game::AffixDef> def = game::find_affix(id);
             if (!def) {
-                why = "'" + id + "' is no affix";
+                why = playtest::echoed(id) + " is no affix";
                 return std::nullopt;
             }
             // Read as a double, so "-0.08" is the value a roll would store.
@@ -190,9 +193,9 @@ private:
         if (!main) return "there is no playfield";
         if (kind == "loot") {
             std::optional<game::EquipmentItem> item;
-            if (a.size() == 5) {
+            if (a.size() >= 5) {
                 std::string why;
-                item = _item(a[3], a[4], {}, why);
+                item = _item(a[3], a[4], {a.begin() + 5, a.end()}, true, why);
                 if (!item) return why;
             }
             auto loot = std::make_unique<game::Loot>(std::move(item));
@@ -253,8 +256,8 @@ private:
         playtest::parse_float(a[3], y);
         const Touch what = a[0] == "down" ? Touch::Down : a[0] == "up" ? Touch::Up : Touch::Drag;
         const bool down = _touch_screen->is_down(finger);
-        if (what == Touch::Down && down) return "finger " + a[1] + " is already down";
-        if (what != Touch::Down && !down) return "finger " + a[1] + " is not down";
+        if (what == Touch::Down && down) return "finger " + std::to_string(finger) + " is already down";
+        if (what != Touch::Down && !down) return "finger " + std::to_string(finger) + " is not down";
         for (const InputEvent& ev : _touch_screen->touch(what, finger, {x, y})) _world.push_input(ev);
         return std::nullopt;
     }
@@ -271,14 +274,14 @@ private:
             playtest::parse_int(a[0], n);
             _frames(n);
         } else if (c.name == "press" || c.name == "release") {
-            if (!_world.input().has_action(a[0])) return "unknown action '" + a[0] + "'";
+            if (!_world.input().has_action(a[0])) return "unknown action " + playtest::echoed(a[0]);
             if (c.name == "press")
                 _world.input().action_press(a[0]);
             else
                 _world.input().action_release(a[0]);
         } else if (c.name == "key") {
             auto key = key_from_sdl_name(a[0]);
-            if (!key) return "unknown key name '" + a[0] + "'";
+            if (!key) return "unknown key name " + playtest::echoed(a[0]);
             _world.push_input(KeyEvent{*key, true, false});
             _world.push_input(KeyEvent{*key, false, false});
         } else if (c.name == "click") {
@@ -380,7 +383,7 @@ int main(int argc, char** argv) {
     }
     if (opt.script.empty()) return usage("--script is required");
     std::string why;
-    std::optional<std::string> text = playtest::read_file(opt.script, why);
+    std::optional<std::string> text = playtest::read_file(opt.script, why, playtest::MAX_SCRIPT_BYTES);
     if (!text) return usage(("cannot read script: " + why).c_str());
     playtest::Script script = playtest::parse_script(*text);
     if (script.error) {

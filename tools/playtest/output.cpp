@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -102,7 +103,8 @@ std::optional<std::string> png_bytes(SDL_Surface* surface, std::string& error) {
     return std::move(stream.bytes);
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::string& error,
+                                     std::size_t max_bytes) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = path.string() + " is a folder, not a file";
@@ -113,12 +115,21 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::str
         error = "cannot open " + path.string() + ": " + reason();
         return std::nullopt;
     }
+    // One byte past the limit tells a file at the limit from a larger one, whatever size the
+    // file claims.
     std::string text;
     char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    while (text.size() <= max_bytes) {
+        size_t n = std::fread(buf, 1, std::min(sizeof buf, max_bytes + 1 - text.size()), f.get());
+        if (n == 0) break;
+        text.append(buf, n);
+    }
     if (std::ferror(f.get())) {
         error = "cannot read " + path.string() + ": " + reason();
+        return std::nullopt;
+    }
+    if (text.size() > max_bytes) {
+        error = path.string() + " is larger than " + std::to_string(max_bytes) + " bytes";
         return std::nullopt;
     }
     return text;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ std::optional<std::string> write_file(const std::filesystem::path& path, std::st
 // The surface as PNG bytes, encoded in memory so that the file is written by write_file.
 std::optional<std::string> png_bytes(SDL_Surface* surface, std::string& error);
 
-// The whole file; the reason when it is no readable file (a folder, a read error).
-std::optional<std::string> read_file(const std::filesystem::path& path, std::string& error);
+// The whole file; the reason when it is no readable file (a folder, a read error) or holds more
+// than `max_bytes`, found without reading past that (an endless device is refused at once).
+std::optional<std::string> read_file(const std::filesystem::path& path, std::string& error,
+                                     std::size_t max_bytes);
 
 }  // namespace eh::playtest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -28,8 +29,10 @@ const std::vector<CommandSpec>& command_specs() {
         {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
-        {"spawn", 3, 5,
-         "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT]"},
+        // As many affixes as grant item takes.
+        {"spawn", 3, 14,
+         "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT [AFFIX=VALUE "
+         "...]]"},
     };
     return specs;
 }
@@ -56,31 +59,82 @@ bool parse_float(const std::string& s, float& out) {
 
 namespace {
 
+// Bytes of the UTF-8 character at s[i], or 0 where the bytes there are no whole character.
+size_t utf8_length(std::string_view s, size_t i) {
+    auto u = static_cast<unsigned char>(s[i]);
+    size_t n = u < 0x80 ? 1 : (u >> 5) == 0x6 ? 2 : (u >> 4) == 0xe ? 3 : (u >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
+    return n;
+}
+
+// C0 and C1 controls, which a terminal would act on rather than show, and a stray byte-order
+// mark, which it would show as nothing.
+bool is_unshown(std::string_view s, size_t i, size_t n) {
+    auto u = static_cast<unsigned char>(s[i]);
+    if (n == 1) return u < 0x20 || u == 0x7f;
+    if (n == 3) return s.substr(i, 3) == "\xEF\xBB\xBF";
+    return n == 2 && u == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0;
+}
+
+}  // namespace
+
+std::string echoed(std::string_view word) {
+    std::string out = "'";
+    size_t at = 0;
+    for (size_t chars = 0; at < word.size() && chars < ECHO_CHARS; ++chars) {
+        size_t n = utf8_length(word, at);
+        if (n > 0 && !is_unshown(word, at, n)) {
+            out.append(word.substr(at, n));
+            at += n;
+            continue;
+        }
+        for (size_t k = 0; k < std::max<size_t>(n, 1); ++k) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(word[at++]));
+            out += hex;
+        }
+    }
+    if (at == word.size()) return out + "'";
+    return out + "…' (cut from " + std::to_string(word.size()) + " bytes)";
+}
+
+namespace {
+
+// AFFIX=VALUE words from `from` on, as grant item and spawn loot take them.
+std::optional<std::string> check_affixes(const Command& c, size_t from) {
+    float f = 0;
+    for (size_t k = from; k < c.args.size(); ++k) {
+        const std::string& a = c.args[k];
+        size_t eq = a.find('=');
+        if (eq == std::string::npos || eq == 0 || !parse_float(a.substr(eq + 1), f))
+            return echoed(a) + " is no AFFIX=VALUE";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> check_args(const Command& c) {
     long long i = 0;
     float f = 0;
-    auto need_int = [&](size_t k, const char* what) -> std::optional<std::string> {
-        if (!parse_int(c.args[k], i) || i < 0) return std::string(what) + " must be a whole number ≥ 0";
-        return std::nullopt;
-    };
-    auto need_amount = [&](size_t k, long long most) -> std::optional<std::string> {
+    // A whole number from 0 to `most`; `what` names it in the message.
+    auto need_count = [&](size_t k, const std::string& what, long long most) -> std::optional<std::string> {
         const std::string& a = c.args[k];
-        std::string what = c.name + " " + c.args[0];
         bool negative = a[0] == '-';
         bool digits = a.size() > size_t(negative) &&
                       a.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
-        if (!digits) return what + " needs a whole number, not '" + a + "'";
-        if (negative) return what + " refuses a negative amount (" + a + ")";
+        if (!digits) return what + " needs a whole number, not " + echoed(a);
+        if (negative) return what + " refuses a negative number (" + echoed(a) + ")";
         // Digits that do not fit 64 bits are still a number, just far out of range.
         if (!parse_int(a, i) || i > most)
-            return what + " " + a + " is over the limit of " + std::to_string(most);
+            return what + " " + echoed(a) + " is over the limit of " + std::to_string(most);
         return std::nullopt;
     };
     auto need_float = [&](size_t k) -> std::optional<std::string> {
-        if (!parse_float(c.args[k], f)) return "'" + c.args[k] + "' is not a number";
+        if (!parse_float(c.args[k], f)) return echoed(c.args[k]) + " is not a number";
         return std::nullopt;
     };
-    if (c.name == "wait") return need_int(0, "FRAMES");
+    if (c.name == "wait") return need_count(0, "wait", MAX_WAIT_FRAMES);
     if (c.name == "click") {
         if (auto e = need_float(0)) return e;
         if (auto e = need_float(1)) return e;
@@ -93,7 +147,7 @@ std::optional<std::string> check_args(const Command& c) {
     if (c.name == "touch") {
         if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag")
             return "touch takes down, up or drag";
-        if (auto e = need_int(1, "ID")) return e;
+        if (auto e = need_count(1, "touch ID", MAX_TOUCH_ID)) return e;
         if (auto e = need_float(2)) return e;
         if (auto e = need_float(3)) return e;
     }
@@ -101,7 +155,7 @@ std::optional<std::string> check_args(const Command& c) {
         const std::string& what = c.args[0];
         if (what == "gold" || what == "wood" || what == "xp") {
             if (c.args.size() != 2) return "grant " + what + " takes one whole number";
-            if (auto e = need_amount(1, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
+            if (auto e = need_count(1, "grant " + what, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
         } else if (what == "spare") {
             if (c.args[1] != "club" && c.args[1] != "bow") return "grant spare takes club or bow";
         } else if (what == "weapon") {
@@ -111,29 +165,25 @@ std::optional<std::string> check_args(const Command& c) {
             if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
         } else if (what == "item") {
             if (c.args.size() < 3) return "grant item takes a rarity and a slot";
-            for (size_t k = 3; k < c.args.size(); ++k) {
-                const std::string& a = c.args[k];
-                size_t eq = a.find('=');
-                if (eq == std::string::npos || eq == 0 || !parse_float(a.substr(eq + 1), f))
-                    return "'" + a + "' is no AFFIX=VALUE";
-            }
+            if (auto e = check_affixes(c, 3)) return e;
         } else {
             return "grant takes gold, wood, xp, weapon, spare or item";
         }
     }
     if (c.name == "hurt" || c.name == "heal") {
         if (c.args[0] != "player" && c.args[0] != "camp") return c.name + " takes player or camp";
-        if (auto e = need_amount(1, MAX_AMOUNT)) return e;
+        if (auto e = need_count(1, c.name + " " + c.args[0], MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
         static const std::vector<std::string> kinds = {"normal", "ranged", "rare",  "boss",
                                                        "wood",   "heal",   "chest", "loot"};
         if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
             return "spawn takes normal, ranged, rare, boss, wood, heal, chest or loot";
-        if (c.args.size() == 4 || (c.args.size() == 5 && c.args[0] != "loot"))
-            return "only spawn loot takes a rarity and a slot";
+        if (c.args.size() > 3 && c.args[0] != "loot") return "only spawn loot takes a rarity and a slot";
+        if (c.args.size() == 4) return "spawn loot takes a rarity and a slot, or neither";
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
+        if (auto e = check_affixes(c, 5)) return e;
     }
     if (c.name == "god" || c.name == "bot") {
         if (c.args[0] != "on" && c.args[0] != "off") return c.name + " takes on or off";
@@ -145,7 +195,11 @@ std::optional<std::string> check_args(const Command& c) {
 
 Script parse_script(const std::string& text) {
     Script script;
-    std::istringstream in(text);
+    // Some editors start a file with a byte-order mark; it is no part of the first command.
+    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    std::string_view body = text;
+    if (body.starts_with(UTF8_BOM)) body.remove_prefix(UTF8_BOM.size());
+    std::istringstream in{std::string(body)};
     std::string raw;
     int line_no = 0;
     while (std::getline(in, raw)) {
@@ -160,7 +214,7 @@ Script parse_script(const std::string& text) {
         for (auto& s : command_specs())
             if (c.name == s.name) known = &s;
         if (!known) {
-            script.error = ParseError{line_no, "unknown command '" + c.name + "'"};
+            script.error = ParseError{line_no, "unknown command " + echoed(c.name)};
             return script;
         }
         int n = int(c.args.size());

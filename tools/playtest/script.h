@@ -1,9 +1,11 @@
 #pragma once
 // The runner's script: one command a line, '#' starts a comment.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eh::playtest {
@@ -42,6 +44,19 @@ inline constexpr long long MAX_AMOUNT = 1'000'000'000;
 // One grant of experience walks the level-up loop once per level gained; this reaches about
 // level 800 from the start and still takes no time.
 inline constexpr long long MAX_XP_GRANT = 10'000'000;
+// One wait of a day of play (an hour is 216,000 frames): more is a typo, and would run for days.
+inline constexpr long long MAX_WAIT_FRAMES = 24 * 216'000;
+// Finger ids are labels; a screen tracks ten or so fingers, and no script needs more than a few.
+inline constexpr long long MAX_TOUCH_ID = 1'000;
+// Scripts are a few kilobytes; a file past this is no script (/dev/zero, a wrong path), and is
+// refused before it is read whole.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;
+// Characters of a script's word shown in an error, so that a garbage line cannot flood the terminal.
+inline constexpr std::size_t ECHO_CHARS = 40;
+
+// `word` in quotes for an error message: control bytes, a byte-order mark and broken UTF-8 shown
+// as \xNN, and past ECHO_CHARS characters cut, with the mark "…" and the word's whole size.
+std::string echoed(std::string_view word);
 
 bool parse_int(const std::string& s, long long& out);
 bool parse_float(const std::string& s, float& out);

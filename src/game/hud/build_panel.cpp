@@ -20,8 +20,8 @@ std::unique_ptr<Control> BuildPanel::build(PanelContext& ctx) {
     // Always enabled: the wood and the number of towers are tested when a place is confirmed.
     centred_button(column, format_text("建造箭塔（%lld 木材）", TOWER_COST), BUTTON_MIN, [&ctx] {
         _on_build_tower(ctx);
-    })->set_name("BuildTowerButton");
-    centred_button(column, "关闭", BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
+    })->set_name(BUILD_TOWER_BUTTON);
+    centred_button(column, CLOSE_TEXT, BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
     return panel;
 }
 

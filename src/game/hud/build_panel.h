@@ -8,6 +8,7 @@ namespace eh::game {
 class BuildPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "BuildPanel";
+    static constexpr const char* BUILD_TOWER_BUTTON = "BuildTowerButton";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
 

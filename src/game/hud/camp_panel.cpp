@@ -28,7 +28,7 @@ std::unique_ptr<Control> CampPanel::build(PanelContext& ctx) {
     Button* repair =
         centred_button(column, format_text("修复（消耗 1 木材回 %lld 血）", CAMP_REPAIR_PER_WOOD), BUTTON_MIN,
                        [&ctx] { _on_repair_camp(ctx); });
-    repair->set_name("RepairButton");
+    repair->set_name(REPAIR_BUTTON);
     repair->set_disabled(wood <= 0);
 
     Button* upgrade = nullptr;
@@ -43,14 +43,14 @@ std::unique_ptr<Control> CampPanel::build(PanelContext& ctx) {
         upgrade = centred_button(column, "已满级", BUTTON_MIN, {});
         upgrade->set_disabled(true);
     }
-    upgrade->set_name("UpgradeButton");
+    upgrade->set_name(UPGRADE_BUTTON);
 
     centred_button(column, "升级箭塔", BUTTON_MIN, [&ctx] {
         ctx.host->switch_to(std::make_unique<TowerListPanel>());
-    })->set_name("TowerListButton");
+    })->set_name(TOWER_LIST_BUTTON);
     for (const char* later : {"强化装备（开发中）", "购买道具（开发中）"})
         centred_button(column, later, BUTTON_MIN, {})->set_disabled(true);
-    centred_button(column, "关闭", BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
+    centred_button(column, CLOSE_TEXT, BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
     return panel;
 }
 

@@ -8,6 +8,9 @@ namespace eh::game {
 class CampPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "CampPanel";
+    static constexpr const char* REPAIR_BUTTON = "RepairButton";
+    static constexpr const char* UPGRADE_BUTTON = "UpgradeButton";
+    static constexpr const char* TOWER_LIST_BUTTON = "TowerListButton";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
 

@@ -9,11 +9,11 @@ namespace eh::game {
 std::unique_ptr<Control> DeathPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("你死了", column);
-    centred_button(column, "复活", END_BUTTON_MIN, [&ctx] {
+    centred_button(column, REVIVE_TEXT, END_BUTTON_MIN, [&ctx] {
         if (Player* p = ctx.player()) p->respawn();
         ctx.host->close();
     });
-    centred_button(column, "重新开始", END_BUTTON_MIN, [&ctx] { ctx.restart_run(); });
+    centred_button(column, RESTART_TEXT, END_BUTTON_MIN, [&ctx] { ctx.restart_run(); });
     return panel;
 }
 

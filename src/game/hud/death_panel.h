@@ -8,6 +8,7 @@ namespace eh::game {
 class DeathPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "DeathPanel";
+    static constexpr const char* REVIVE_TEXT = "复活";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
 };

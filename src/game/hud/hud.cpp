@@ -92,7 +92,7 @@ void Hud::_build_frame() {
 
     _w.settings = frame_button(root, "SettingsButton", {MARGIN, MARGIN, 72, 36}, "设置",
                                [this] { _open_settings_panel(); });
-    _w.spawn_switch = frame_button(root, "SpawnSwitch", {MARGIN, 96, 120, 36}, "出怪：关",
+    _w.spawn_switch = frame_button(root, "SpawnSwitch", {MARGIN, 96, 120, 36}, SPAWN_SWITCH_OFF_TEXT,
                                    [this] { _on_spawn_switch_pressed(); });
     _w.spawn_switch->set_visible(false);
     _w.attack = status_label(root, "AttackText", {STATUS_X, 10, 240, 24}, "");
@@ -261,7 +261,7 @@ void Hud::_refresh() {
     if (main) {
         _w.spawn_switch->set_visible(main->is_free_mode());
         if (main->is_free_mode())
-            _w.spawn_switch->set_text(main->is_spawn_switch() ? "出怪：开" : "出怪：关");
+            _w.spawn_switch->set_text(main->is_spawn_switch() ? SPAWN_SWITCH_ON_TEXT : SPAWN_SWITCH_OFF_TEXT);
     }
 
     _w.camp_button->set_visible(_near("camp", CAMP_BUTTON_RANGE));

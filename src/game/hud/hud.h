@@ -64,6 +64,9 @@ public:
     static constexpr Color NOTICE_BG{0.05f, 0.05f, 0.08f, 0.85f};
     static constexpr Color BUILD_HINT_COLOR{1.0f, 0.9f, 0.4f};
     static constexpr const char* BUILD_HINT_TEXT = "点击地图放置箭塔，右键取消";
+    // The free waves' switch, after the last level.
+    static constexpr const char* SPAWN_SWITCH_ON_TEXT = "出怪：开";
+    static constexpr const char* SPAWN_SWITCH_OFF_TEXT = "出怪：关";
     static constexpr int TOAST_FONT_SIZE = 18;
     static constexpr double NOTICE_FADE_IN = 0.15;
     static constexpr double NOTICE_HOLD = 2.0;

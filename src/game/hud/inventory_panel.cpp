@@ -132,7 +132,7 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
     for (size_t i = 0; i < count; ++i) {
         const InventoryEntry& entry = p->inventory[i];
         auto cell = std::make_unique<Button>(_display_name(entry));
-        cell->set_name("Bag_" + std::to_string(i));
+        cell->set_name(BAG_CELL_PREFIX + std::to_string(i));
         cell->set_custom_minimum_size(CELL_SIZE);
         cell->set_font_size(CELL_FONT);
         cell->set_icon_size({24, 24});
@@ -162,7 +162,7 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
     sell->set_custom_minimum_size(FOOT_BUTTON_MIN);
     sell->on_pressed = [&ctx] { _show_auto_sell_menu(ctx); };
     foot->add(std::move(sell));
-    auto close = std::make_unique<Button>("关闭");
+    auto close = std::make_unique<Button>(CLOSE_TEXT);
     close->set_name("CloseButton");
     close->set_custom_minimum_size(FOOT_BUTTON_MIN);
     close->on_pressed = [&ctx] { ctx.host->close(); };
@@ -176,7 +176,7 @@ void InventoryPanel::_on_inventory_clicked(PanelContext& ctx, int64_t index) {
     if (!p || index < 0 || index >= int64_t(p->inventory.size())) return;
     if (entry_at<MainWeapon>(*p, index)) {
         _show_item_detail(
-            ctx, p->inventory[size_t(index)], "装备",
+            ctx, p->inventory[size_t(index)], EQUIP_TEXT,
             [this, &ctx, index] { _confirm_equip_main(ctx, index); },
             [this, &ctx, index] { _confirm_sell_main(ctx, index); });
         return;
@@ -185,7 +185,7 @@ void InventoryPanel::_on_inventory_clicked(PanelContext& ctx, int64_t index) {
     std::optional<EquipmentItem> worn;
     if (const EquipmentItem* w = p->equipped_in(item->slot)) worn = *w;
     _show_item_detail(
-        ctx, *item, "装备", [this, &ctx, index] { _confirm_equip(ctx, index); },
+        ctx, *item, EQUIP_TEXT, [this, &ctx, index] { _confirm_equip(ctx, index); },
         [this, &ctx, index] { _confirm_sell(ctx, index); }, std::move(worn));
 }
 

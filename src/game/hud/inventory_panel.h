@@ -41,6 +41,10 @@ public:
     static constexpr int GRID_COLUMNS = 5;
     static constexpr Color EMPTY_SLOT_COLOR{0.65f, 0.65f, 0.65f};
     static constexpr const char* RIGHT_CLICK_LINE = "右键装备：强化等装备功能开发中";
+    // The detail dialog's button that puts a piece or a weapon of the bag on.
+    static constexpr const char* EQUIP_TEXT = "装备";
+    // A bag cell is named this and its index.
+    static constexpr const char* BAG_CELL_PREFIX = "Bag_";
 
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;

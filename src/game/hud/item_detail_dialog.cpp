@@ -81,9 +81,9 @@ std::unique_ptr<Control> ItemDetailDialog::build(PanelContext& ctx) {
         if (fn) fn();
     });
     if (_on_sell)
-        centred_button(column, format_text("回收（+%lld 金币）", _sell_value_of(_record)), DIALOG_BUTTON_MIN,
-                       [fn = _on_sell] { fn(); });
-    centred_button(column, "取消", DIALOG_BUTTON_MIN, [&ctx] { _close_item_detail(ctx); });
+        centred_button(column, format_text("%s（+%lld 金币）", SELL_TEXT, _sell_value_of(_record)),
+                       DIALOG_BUTTON_MIN, [fn = _on_sell] { fn(); });
+    centred_button(column, CANCEL_TEXT, DIALOG_BUTTON_MIN, [&ctx] { _close_item_detail(ctx); });
     return panel;
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr float OVERLAY_ALPHA = 0.4f;
     static constexpr Color WEAPON_BASE_COLOR{1.0f, 0.9f, 0.6f};
     static constexpr Color KIND_LINE_COLOR{0.65f, 0.65f, 0.65f};
+    // The sell button's text starts with this; the gold it brings follows.
+    static constexpr const char* SELL_TEXT = "回收";
+    static constexpr const char* CANCEL_TEXT = "取消";
 
     // `on_sell` empty: no sell button. `worn`: the piece to compare with.
     ItemDetailDialog(InventoryEntry record, std::string action_text, std::function<void()> on_action,

@@ -35,14 +35,16 @@ std::unique_ptr<Control> MerchantPanel::build(PanelContext& ctx) {
         row->add(std::move(cost));
         // Always enabled: the player hears why a purchase is refused.
         auto buy = std::make_unique<Button>("购买");
-        buy->set_name(std::string("Buy_") + kind);
+        buy->set_name(BUY_BUTTON_PREFIX + std::string(kind));
         buy->set_custom_minimum_size(BUY_BUTTON);
         buy->on_pressed = [&ctx, kind] { _on_buy_main_weapon(ctx, kind); };
         row->add(std::move(buy));
         row->set_h_size_flag(SizeFlag::Center);
         column->add(std::move(row));
     }
-    centred_button(column, "关闭", CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
+    centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] {
+        ctx.host->close();
+    })->set_name("CloseButton");
     return panel;
 }
 

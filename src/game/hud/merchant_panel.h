@@ -10,6 +10,8 @@ namespace eh::game {
 class MerchantPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "MerchantPanel";
+    // A kind's buy button is named this and the kind ("Buy_bow").
+    static constexpr const char* BUY_BUTTON_PREFIX = "Buy_";
     static constexpr Color GOLD_COLOR{1.0f, 0.85f, 0.4f};
     static constexpr Color REFUSED_COLOR{1.0f, 0.4f, 0.4f};
     static constexpr Color OFFER_COLOR{0.65f, 0.65f, 0.65f};

@@ -14,6 +14,9 @@ inline constexpr Color PANEL_TITLE_COLOR{1.0f, 0.86f, 0.52f};
 inline constexpr Color PANEL_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
 // The buttons that end a panel's business: revive, restart.
 inline constexpr Vec2 END_BUTTON_MIN{220, 46};
+// Texts of buttons that several panels share.
+inline constexpr const char* CLOSE_TEXT = "关闭";
+inline constexpr const char* RESTART_TEXT = "重新开始";
 
 // Black at half alpha over the whole screen; swallows every press and motion.
 std::unique_ptr<ColorRect> _make_fullscreen_overlay();

@@ -40,7 +40,7 @@ std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
         raw->set_checked(_is_joystick_hidden(ctx));
     };
     column->add(std::move(check));
-    centred_button(column, "关闭", CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
+    centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
     return panel;
 }
 

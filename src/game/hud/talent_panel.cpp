@@ -25,7 +25,7 @@ std::unique_ptr<Control> TalentPanel::build(PanelContext& ctx) {
         int64_t lv = p ? p->talent_level(t.id) : 0;
         auto row = std::make_unique<HBox>();
         row->set_separation(10);
-        row->set_name("Talent_" + t.id);
+        row->set_name(ROW_PREFIX + t.id);
         auto text = std::make_unique<Label>(t.name + "  " + t.desc);
         text->set_expand_h(true);
         text->set_custom_minimum_size({TALENT_TEXT_MIN_WIDTH, 0});
@@ -42,7 +42,7 @@ std::unique_ptr<Control> TalentPanel::build(PanelContext& ctx) {
         row->add(std::move(plus));
         column->add(std::move(row));
     }
-    centred_button(column, "关闭", CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
+    centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
     return panel;
 }
 

@@ -37,9 +37,9 @@ std::unique_ptr<Control> TowerListPanel::build(PanelContext& ctx) {
                                   BUTTON_MIN, {});
             line->set_disabled(true);
         }
-        line->set_name("Tower_" + std::to_string(index++));
+        line->set_name(TOWER_LINE_PREFIX + std::to_string(index++));
     }
-    centred_button(column, "关闭", BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
+    centred_button(column, CLOSE_TEXT, BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("CloseButton");
     return panel;
 }
 

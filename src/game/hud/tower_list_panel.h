@@ -10,6 +10,8 @@ class Tower;
 class TowerListPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "TowerListPanel";
+    // A tower's line is named this and the tower's index in build order.
+    static constexpr const char* TOWER_LINE_PREFIX = "Tower_";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
 

@@ -39,11 +39,11 @@ std::unique_ptr<Control> TowerPanel::build(PanelContext& ctx) {
             upgrade = centred_button(column, "已满级", BUTTON_MIN, {});
             upgrade->set_disabled(true);
         }
-        upgrade->set_name("UpgradeButton");
+        upgrade->set_name(UPGRADE_BUTTON);
     }
     centred_button(column, "返回箭塔列表", BUTTON_MIN, [&ctx] {
         _back_tower_to_list(ctx);
-    })->set_name("BackButton");
+    })->set_name(BACK_BUTTON);
     return panel;
 }
 

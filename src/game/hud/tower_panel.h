@@ -11,6 +11,8 @@ class Tower;
 class TowerPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "TowerPanel";
+    static constexpr const char* UPGRADE_BUTTON = "UpgradeButton";
+    static constexpr const char* BACK_BUTTON = "BackButton";
     explicit TowerPanel(NodeId tower) : _tower_panel_target(tower) {}
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;

@@ -257,8 +257,10 @@ std::optional<AffixDef> find_affix(std::string_view id);
 // Position in RARITY_ORDER, -1 for an unknown id.
 int64_t rarity_rank(std::string_view id);
 
-// A whole armour piece as an equipment drop rolls it: rarity, slot, then its affixes.
+// A whole armour piece as an equipment drop rolls it: rarity, slot, then _roll_equipment_of.
 EquipmentItem _roll_equipment();
+// The rest of that roll for a rarity and slot already chosen: how many affixes, which, and each one.
+EquipmentItem _roll_equipment_of(const Rarity& rarity, const EquipSlot& slot);
 // One affix of a piece of rarity `rank`, from tier rank - 1 or rank (each clamped to 0..2); the empty
 // record for an unknown id.
 Affix _roll_affix(std::string_view id, int64_t rank);

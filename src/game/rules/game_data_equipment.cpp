@@ -90,9 +90,13 @@ int64_t rarity_rank(std::string_view id) {
 
 EquipmentItem _roll_equipment() {
     Rarity rarity = roll_rarity();
-    int64_t rank = std::max<int64_t>(rarity_rank(rarity.id), 0);
     const std::vector<EquipSlot>& slots = EQUIP_SLOTS();
     const EquipSlot& slot = slots[size_t(rng().randi_range(0, int64_t(slots.size()) - 1))];
+    return _roll_equipment_of(rarity, slot);
+}
+
+EquipmentItem _roll_equipment_of(const Rarity& rarity, const EquipSlot& slot) {
+    int64_t rank = std::max<int64_t>(rarity_rank(rarity.id), 0);
     int64_t least = std::max<int64_t>(1, rarity.max_affixes / 2);
     int64_t wanted = rng().randi_range(least, std::max(least, rarity.max_affixes));
 

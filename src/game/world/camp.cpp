@@ -15,7 +15,7 @@ namespace eh::game {
 Camp::Camp() : StaticBody("Camp") {
     set_collision_layer(LAYER_CAMP);
     set_collision_mask(0);
-    add_shape(CircleShape{BODY_RADIUS}, {0, 8});
+    add_shape(CircleShape{BODY_RADIUS}, BODY_OFFSET);
     _sprite = make_child<Sprite>("assets/camp_1.png", "Sprite");
 }
 

@@ -20,6 +20,8 @@ public:
     // Above trees and walkers, under damage numbers.
     static constexpr int HP_BAR_Z = 40;
     static constexpr float BODY_RADIUS = 56.0f;
+    // The round body sits a little below the camp's position.
+    static constexpr Vec2 BODY_OFFSET{0, 8};
     static constexpr double FLASH_TIME = 0.15;
     static constexpr Color HIT_TINT{1.8f, 0.4f, 0.4f};
 

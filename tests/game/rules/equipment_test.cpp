@@ -241,6 +241,32 @@ TEST_F(EquipmentRoll, ScriptedNormalHelmetIsGreyWithOneTierZeroAffix) {
     EXPECT_EQ(item.affixes[0].value, 6);
 }
 
+TEST_F(EquipmentRoll, AChosenRarityAndSlotRollTheRestAsTheDropDoes) {
+    // The drop's first two draws pick the rarity and the slot; the rest must be the same roll.
+    const std::pair<const char*, double> rarities[] = {{"normal", 0.1}, {"magic", 0.7}, {"rare", 0.95}};
+    const std::vector<EquipSlot>& slots = EQUIP_SLOTS();
+    uint64_t seed = 40;
+    for (const auto& [rarity, draw] : rarities) {
+        for (size_t s = 0; s < slots.size(); ++s, ++seed) {
+            rng().seed(seed);
+            rng().queue_values({draw, pick(int(s), int(slots.size()))});
+            EquipmentItem dropped = _roll_equipment();
+            rng().seed(seed);
+            EquipmentItem chosen = _roll_equipment_of(*find_rarity(rarity), slots[s]);
+            SCOPED_TRACE(std::string(rarity) + " " + slots[s].id);
+            EXPECT_EQ(chosen.rarity, rarity);
+            EXPECT_EQ(chosen.slot, slots[s].id);
+            EXPECT_EQ(chosen.name, dropped.name);
+            EXPECT_EQ(chosen.color, dropped.color);
+            ASSERT_EQ(chosen.affixes.size(), dropped.affixes.size());
+            for (size_t i = 0; i < chosen.affixes.size(); ++i) {
+                EXPECT_EQ(chosen.affixes[i].stat, dropped.affixes[i].stat);
+                EXPECT_EQ(chosen.affixes[i].value, dropped.affixes[i].value);
+            }
+        }
+    }
+}
+
 bool within_tiers(const Affix& a, const AffixDef& def, int64_t rank) {
     for (int64_t t = std::max<int64_t>(rank - 1, 0); t <= rank; ++t) {
         double low = def.tiers[size_t(t)].low, high = def.tiers[size_t(t)].high;

@@ -26,7 +26,7 @@ std::string reason(int err) {
 // linked file is replaced beside its target and the link itself stays.
 std::optional<fs::path> follow_links(fs::path p, std::string& why) {
     for (int i = 0; i <= MAX_LINKS; ++i) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) {
             if (errno == ENOENT) return p;  // a new file, or a link to one yet to be made
             why = "cannot look at " + p.string() + ": " + reason(errno);
@@ -96,7 +96,7 @@ std::optional<std::string> replace_file(const fs::path& path, std::string_view b
     const std::optional<fs::path> target = follow_links(path, why);
     if (!target) return why;
 
-    struct stat old{};
+    struct stat old {};
     const bool replacing = ::stat(target->c_str(), &old) == 0;
     if (!replacing && errno != ENOENT) return "cannot look at " + target->string() + ": " + reason(errno);
     if (replacing && S_ISDIR(old.st_mode)) return target->string() + " is a folder, not a file";

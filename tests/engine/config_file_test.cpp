@@ -382,15 +382,16 @@ TEST(ConfigFileText, ASaveChangesOnlyWhatWasChanged) {
          hand + "\n[keys]\nattack=\"Space\"\n"},
         // The comments right above a heading are its section's; those above them stay.
         {"erased_section_takes_its_comments", hand, [](ConfigFile& c) { c.erase_section("audio"); },
-         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\nsize=2\n; end of the stick\n\n"},
+         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\nsize=2\n"
+         "; end of the stick\n\n"},
         {"erased_key", hand, [](ConfigFile& c) { c.erase_key("joystick", "size"); },
          "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\n; end of the stick\n\n"
          "; the sound\n[audio]\nvolume=0.5\n"},
         // Lines that did not parse are kept as they were, and stay unread.
-        {"skipped_lines_stay", "[a]\nx=yes\n[b\ny=1\n[c]\nz=1\n", [](ConfigFile& c) { c.set("c", "z", int64_t{2}); },
-         "[a]\nx=yes\n[b\ny=1\n[c]\nz=2\n"},
-        {"crlf_and_a_missing_last_end", "; hi\r\n[a]\r\nx = 1", [](ConfigFile& c) { c.set("a", "y", int64_t{2}); },
-         "; hi\r\n[a]\r\nx = 1\r\ny=2\r\n"},
+        {"skipped_lines_stay", "[a]\nx=yes\n[b\ny=1\n[c]\nz=1\n",
+         [](ConfigFile& c) { c.set("c", "z", int64_t{2}); }, "[a]\nx=yes\n[b\ny=1\n[c]\nz=2\n"},
+        {"crlf_and_a_missing_last_end", "; hi\r\n[a]\r\nx = 1",
+         [](ConfigFile& c) { c.set("a", "y", int64_t{2}); }, "; hi\r\n[a]\r\nx = 1\r\ny=2\r\n"},
         // A later duplicate goes, its value in the first one's place.
         {"duplicates_fold_into_the_first", "[a]\nx=1\n; two\nx=2\n", [](ConfigFile&) {}, "[a]\nx=2\n; two\n"},
     };
@@ -801,8 +802,7 @@ TEST_F(ConfigFileDirTest, SaveAndLoadRoundTripKeepsUnknownSections) {
     cfg.set("trees", "2", Vec2{60.0f, 1290.0f});
     cfg.erase_section("portals");
     ASSERT_TRUE(cfg.save(path));
-    for (const auto& e : fs::directory_iterator(_dir))
-        EXPECT_EQ(e.path().filename(), "decorations.cfg");
+    for (const auto& e : fs::directory_iterator(_dir)) EXPECT_EQ(e.path().filename(), "decorations.cfg");
 
     ConfigFile back;
     ASSERT_TRUE(back.load(path));

@@ -39,8 +39,9 @@ std::size_t count(const std::string& text, const std::string& what) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data_dir = fs::temp_directory_path() / ("emberhold-settings-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        data_dir =
+            fs::temp_directory_path() / ("emberhold-settings-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data_dir);
         fs::create_directories(data_dir);
     }
@@ -109,7 +110,8 @@ TEST_F(SettingsTest, TheFileIsReadOnceAndWhatItHoldsNowIsWrittenBackWithAChange)
     write_bytes(file(), "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n");
     EXPECT_TRUE(s.get(HIDDEN));
     EXPECT_EQ(s.set(VOLUME, int64_t{2}), 2);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n\n[audio]\nvolume=2\n");
+    EXPECT_EQ(read_bytes(file()),
+              "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n\n[audio]\nvolume=2\n");
 }
 
 struct FileCase {
@@ -283,7 +285,8 @@ TEST_F(SettingsTest, ALinkedFileKeepsItsLinkAndItsTargetIsUpdated) {
     s.set(HIDDEN, true);
     ASSERT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(fs::read_symlink(file()), "dotfiles/emberhold.cfg");
-    EXPECT_EQ(read_bytes(data_dir / "dotfiles" / "emberhold.cfg"), "; shared\n[joystick]\nhide_visual=true\n");
+    EXPECT_EQ(read_bytes(data_dir / "dotfiles" / "emberhold.cfg"),
+              "; shared\n[joystick]\nhide_visual=true\n");
     EXPECT_TRUE(Settings(data_dir).get(HIDDEN));
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/playfield/main.h"
 #include "game/playfield/staged_fight.h"
+#include "game/records/settings.h"
 #include "platform/app.h"
 #include "platform/paths.h"
 
@@ -31,6 +32,8 @@ int staged_enemies() {
 int main(int, char**) {
     const int enemies = staged_enemies();
     eh::game::PlayfieldOptions options{.data_dir = eh::user_data_dir()};
+    // Read once for the whole program: every playfield built from these options shares it.
+    options.settings = std::make_shared<eh::game::Settings>(options.data_dir);
     if (enemies > 0) options.waves = false;
     eh::App::StartHook stage;
     if (enemies > 0)

@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
+#include "engine/replace_file.h"
 
 namespace eh {
 
@@ -291,6 +290,22 @@ std::optional<T> typed(const ConfigValue* v) {
     return std::nullopt;
 }
 
+// Same type and the same bits: an entry set to what it holds keeps its text.
+bool same_value(const ConfigValue& a, const ConfigValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
+    if (auto v = std::get_if<Vec2>(&a)) {
+        const Vec2& w = std::get<Vec2>(b);
+        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
+    }
+    return a == b;
+}
+
+bool is_blank_line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return trim_line(line).empty();
+}
+
 }  // namespace
 
 bool ConfigFile::is_valid_section_name(std::string_view name) {
@@ -360,17 +375,50 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
     auto bad = [&] {
         if (skipped++ == 0) first_bad_line = line_no;
     };
-    // Empty while under a heading that did not parse: its entries are dropped.
-    std::optional<std::string> current = std::string();
+    // The section that takes the lines read; under a heading that did not parse, one that is never
+    // read, so that its entries cannot leak into the section above.
+    std::size_t current = 0;
+    // Where the comment lines that end the current section's last run of lines begin, if they do:
+    // right above a new heading, they are that section's.
+    std::optional<std::size_t> comments_from;
+    auto keep_line = [&](std::string_view raw, bool comment) {
+        Section& s = _sections[current];
+        if (s.pieces.empty() || s.pieces.back().entry) s.pieces.emplace_back();
+        std::string& run = s.pieces.back().text;
+        if (!comment)
+            comments_from.reset();
+        else if (!comments_from)
+            comments_from = run.size();
+        run.append(raw);
+        run += _end_after(raw);
+    };
+    auto start_section = [&](std::string name, bool readable, std::string_view raw) {
+        std::string lead;
+        if (comments_from) {
+            Section& above = _sections[current];
+            std::string& run = above.pieces.back().text;
+            lead = run.substr(*comments_from);
+            run.resize(*comments_from);
+            if (run.empty()) above.pieces.pop_back();
+            comments_from.reset();
+        }
+        _new_section(std::move(name), readable, std::string(raw), std::move(lead));
+        current = _sections.size() - 1;
+    };
     while (!text.empty()) {
         ++line_no;
         auto nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
+        const std::string_view raw = text.substr(0, nl);
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line_no == 1 && nl != std::string_view::npos) _crlf = line.size() != raw.size();
 
         line = trim_line(line);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.empty() || line.front() == ';' || line.front() == '#') {
+            keep_line(raw, !line.empty());
+            continue;
+        }
         if (line.front() == '[') {
             std::string_view name;
             bool ok = line.size() >= 2 && line.back() == ']';
@@ -378,12 +426,15 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
                 name = trim(line.substr(1, line.size() - 2));
                 ok = !name.empty() && is_valid_section_name(name);
             }
-            if (ok) {
-                current = std::string(name);
-                _section_for_write(name);  // an empty section survives a round trip too
-            } else {
-                current.reset();
+            if (!ok) {
                 bad();
+                start_section({}, false, raw);
+            } else if (auto it = _section_index.find(name); it != _section_index.end()) {
+                current = it->second;
+                comments_from.reset();
+            } else {
+                // An empty section survives a round trip too.
+                start_section(std::string(name), true, raw);
             }
             continue;
         }
@@ -391,21 +442,24 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
         if (eq == std::string_view::npos && line.back() == ']') {
             // A heading behind some other invisible character: unreadable, but what follows it is
             // not the section above's either.
-            current.reset();
             bad();
+            start_section({}, false, raw);
             continue;
         }
-        if (eq == std::string_view::npos || !current) {
+        if (eq == std::string_view::npos || !_sections[current].readable) {
             bad();
+            keep_line(raw, false);
             continue;
         }
         auto key = trim(line.substr(0, eq));
         auto value = parse_value(trim(line.substr(eq + 1)));
         if (!is_valid_key(key) || !value) {
             bad();
+            keep_line(raw, false);
             continue;
         }
-        _put(_section_for_write(*current), key, std::move(*value));
+        comments_from.reset();
+        _put(_sections[current], key, std::move(*value), std::string(raw));
     }
     _skipped_lines = skipped;
     if (skipped > 0) {
@@ -417,18 +471,32 @@ bool ConfigFile::_parse(std::string_view text, std::string_view source) {
 
 std::string ConfigFile::to_string() const {
     std::string out;
-    for (const auto& section : _sections) {
-        if (!section.name.empty()) {
-            if (!out.empty()) out += '\n';
-            out += '[';
-            out += section.name;
-            out += "]\n";
+    for (std::size_t i = 0; i < _sections.size(); ++i) {
+        const Section& section = _sections[i];
+        out += section.lead;
+        if (i > 0) {
+            if (section.heading.empty()) {
+                out += '[';
+                out += section.name;
+                out += ']';
+                out += _line_end();
+            } else {
+                out += section.heading;
+                out += _end_after(section.heading);
+            }
         }
-        for (const auto& [key, value] : section.entries) {
-            out += key;
-            out += '=';
-            append_value(out, value);
-            out += '\n';
+        for (const Piece& piece : section.pieces) {
+            if (!piece.entry) {
+                out += piece.text;
+            } else if (!piece.text.empty()) {
+                out += piece.text;
+                out += _end_after(piece.text);
+            } else {
+                out += piece.key;
+                out += '=';
+                append_value(out, piece.value);
+                out += _line_end();
+            }
         }
     }
     return out;
@@ -442,43 +510,13 @@ bool ConfigFile::save(const std::filesystem::path& path) const {
     std::string text = to_string();
     // Writing what load() would refuse would lose the whole file on the next start.
     if (text.size() > MAX_FILE_BYTES) return fail("contents exceed the size limit");
-
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) return fail(ec.message());
-    }
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) return fail(std::generic_category().message(errno));
-    int err = 0;
-    auto check = [&err](bool step_ok) {
-        if (!step_ok && err == 0) err = errno != 0 ? errno : EIO;
-    };
-    errno = 0;
-    check(std::fwrite(text.data(), 1, text.size(), f) == text.size());
-    check(std::fflush(f) == 0);
-#if defined(__unix__) || defined(__APPLE__)
-    // The rename must not reach the disk before the data does.
-    check(::fsync(fileno(f)) == 0);
-#endif
-    check(std::fclose(f) == 0);
-    if (err != 0) {
-        std::filesystem::remove(tmp, ec);
-        return fail(std::generic_category().message(err));
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        return fail(ec.message());
-    }
+    if (auto why = replace_file(path, text)) return fail(*why);
     return true;
 }
 
 bool ConfigFile::has_section(std::string_view section) const {
-    return _find_section(section) != nullptr;
+    if (section.empty()) return !_sections.front().index.empty();
+    return _section_index.find(section) != _section_index.end();
 }
 
 bool ConfigFile::has_key(std::string_view section, std::string_view key) const {
@@ -487,16 +525,19 @@ bool ConfigFile::has_key(std::string_view section, std::string_view key) const {
 
 std::vector<std::string> ConfigFile::sections() const {
     std::vector<std::string> out;
-    out.reserve(_sections.size());
-    for (const auto& s : _sections) out.push_back(s.name);
+    out.reserve(_section_index.size() + 1);
+    if (has_section("")) out.emplace_back();
+    for (std::size_t i = 1; i < _sections.size(); ++i)
+        if (_sections[i].readable) out.push_back(_sections[i].name);
     return out;
 }
 
 std::vector<std::string> ConfigFile::section_keys(std::string_view section) const {
     std::vector<std::string> out;
     if (const Section* s = _find_section(section)) {
-        out.reserve(s->entries.size());
-        for (const auto& entry : s->entries) out.push_back(entry.first);
+        out.reserve(s->index.size());
+        for (const Piece& piece : s->pieces)
+            if (piece.entry) out.push_back(piece.key);
     }
     return out;
 }
@@ -538,7 +579,7 @@ void ConfigFile::set(std::string_view section, std::string_view key, ConfigValue
         std::cerr << "config: refused entry [" << section << "] " << key << ": non-finite number\n";
         return;
     }
-    _put(_section_for_write(section), key, std::move(value));
+    _put(_section_for_write(section), key, std::move(value), {});
 }
 
 void ConfigFile::erase_key(std::string_view section, std::string_view key) {
@@ -546,12 +587,19 @@ void ConfigFile::erase_key(std::string_view section, std::string_view key) {
     if (s == nullptr) return;
     auto it = s->index.find(key);
     if (it == s->index.end()) return;
-    s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->pieces.erase(s->pieces.begin() + static_cast<std::ptrdiff_t>(it->second));
     s->index.clear();
-    for (std::size_t i = 0; i < s->entries.size(); ++i) s->index.emplace(s->entries[i].first, i);
+    for (std::size_t i = 0; i < s->pieces.size(); ++i)
+        if (s->pieces[i].entry) s->index.emplace(s->pieces[i].key, i);
 }
 
 void ConfigFile::erase_section(std::string_view section) {
+    if (section.empty()) {
+        if (!has_section(section)) return;
+        _sections.front().pieces.clear();
+        _sections.front().index.clear();
+        return;
+    }
     auto it = _section_index.find(section);
     if (it == _section_index.end()) return;
     _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(it->second));
@@ -559,54 +607,88 @@ void ConfigFile::erase_section(std::string_view section) {
 }
 
 void ConfigFile::clear() {
-    _sections.clear();
+    _sections.assign(1, Section{});
     _section_index.clear();
     _skipped_lines = 0;
+    _crlf = false;
 }
 
 const ConfigValue* ConfigFile::_find(std::string_view section, std::string_view key) const {
     const Section* s = _find_section(section);
     if (s == nullptr) return nullptr;
     auto it = s->index.find(key);
-    return it == s->index.end() ? nullptr : &s->entries[it->second].second;
+    return it == s->index.end() ? nullptr : &s->pieces[it->second].value;
 }
 
 ConfigFile::Section* ConfigFile::_find_section(std::string_view section) {
+    if (section.empty()) return &_sections.front();
     auto it = _section_index.find(section);
     return it == _section_index.end() ? nullptr : &_sections[it->second];
 }
 
 const ConfigFile::Section* ConfigFile::_find_section(std::string_view section) const {
+    if (section.empty()) return &_sections.front();
     auto it = _section_index.find(section);
     return it == _section_index.end() ? nullptr : &_sections[it->second];
 }
 
 ConfigFile::Section& ConfigFile::_section_for_write(std::string_view section) {
     if (Section* s = _find_section(section)) return *s;
-    // The headless section can only be written first, so it lives first here as well.
-    if (section.empty()) {
-        _sections.insert(_sections.begin(), Section{});
-        _reindex_sections();
-        return _sections.front();
-    }
-    _sections.push_back(Section{std::string(section), {}, {}});
-    _section_index.emplace(std::string(section), _sections.size() - 1);
-    return _sections.back();
+    // A blank line apart from what stands above, as a person would write it.
+    std::string lead = _ends_with_blank_line() ? std::string() : std::string(_line_end());
+    return _new_section(std::string(section), true, {}, std::move(lead));
 }
 
-void ConfigFile::_put(Section& section, std::string_view key, ConfigValue value) {
+ConfigFile::Section& ConfigFile::_new_section(std::string name, bool readable, std::string heading,
+                                              std::string lead) {
+    Section& s = _sections.emplace_back();
+    s.name = std::move(name);
+    s.readable = readable;
+    s.heading = std::move(heading);
+    s.lead = std::move(lead);
+    if (readable) _section_index.emplace(s.name, _sections.size() - 1);
+    return s;
+}
+
+void ConfigFile::_put(Section& section, std::string_view key, ConfigValue value, std::string read_text) {
     auto it = section.index.find(key);
     if (it != section.index.end()) {
-        section.entries[it->second].second = std::move(value);
+        Piece& piece = section.pieces[it->second];
+        if (same_value(piece.value, value)) return;
+        piece.value = std::move(value);
+        piece.text.clear();  // its old text says something else now
         return;
     }
-    section.entries.emplace_back(std::string(key), std::move(value));
-    section.index.emplace(std::string(key), section.entries.size() - 1);
+    // An entry read from the file comes after what was read before it; one set here goes after
+    // the section's last entry, above any comments that close the section.
+    std::size_t at = section.pieces.size();
+    if (read_text.empty()) {
+        while (at > 0 && !section.pieces[at - 1].entry) --at;
+    }
+    Piece piece;
+    piece.text = std::move(read_text);
+    piece.entry = true;
+    piece.key = std::string(key);
+    piece.value = std::move(value);
+    section.pieces.insert(section.pieces.begin() + static_cast<std::ptrdiff_t>(at), std::move(piece));
+    section.index.emplace(std::string(key), at);
 }
 
 void ConfigFile::_reindex_sections() {
     _section_index.clear();
-    for (std::size_t i = 0; i < _sections.size(); ++i) _section_index.emplace(_sections[i].name, i);
+    for (std::size_t i = 1; i < _sections.size(); ++i)
+        if (_sections[i].readable) _section_index.emplace(_sections[i].name, i);
+}
+
+bool ConfigFile::_ends_with_blank_line() const {
+    const Section& last = _sections.back();
+    if (last.pieces.empty()) return _sections.size() == 1;  // nothing written yet, or a heading
+    const Piece& piece = last.pieces.back();
+    if (piece.entry) return false;
+    std::string_view run = piece.text;
+    run.remove_suffix(1);  // every kept line has its end
+    auto nl = run.rfind('\n');
+    return is_blank_line(nl == std::string_view::npos ? run : run.substr(nl + 1));
 }
 
 }  // namespace eh

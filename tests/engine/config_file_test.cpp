@@ -341,6 +341,75 @@ TEST(ConfigFileOrder, EraseKeepsTheRestAddressable) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keeping the file's text
+
+std::vector<std::string> all_entries(const ConfigFile& cfg) {
+    std::vector<std::string> out;
+    for (const auto& s : cfg.sections())
+        for (const auto& k : cfg.section_keys(s)) out.push_back(s + "/" + k);
+    return out;
+}
+
+struct KeptTextCase {
+    const char* name;
+    std::string text;
+    void (*edit)(ConfigFile& cfg);
+    std::string after;
+};
+
+TEST(ConfigFileText, ASaveChangesOnlyWhatWasChanged) {
+    const std::string hand =
+        "; kept by hand\n"
+        "[joystick]\n"
+        "# why it is hidden\n"
+        "hide_visual = true\n"
+        "size=2\n"
+        "; end of the stick\n"
+        "\n"
+        "; the sound\n"
+        "[audio]\n"
+        "volume=0.5\n";
+    const KeptTextCase cases[] = {
+        {"nothing_changed", hand, [](ConfigFile&) {}, hand},
+        {"set_to_what_it_holds", hand, [](ConfigFile& c) { c.set("joystick", "hide_visual", true); }, hand},
+        {"changed_in_place", hand, [](ConfigFile& c) { c.set("joystick", "hide_visual", false); },
+         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual=false\nsize=2\n; end of the stick\n\n"
+         "; the sound\n[audio]\nvolume=0.5\n"},
+        {"new_key_after_the_last_entry", hand, [](ConfigFile& c) { c.set("joystick", "kind", int64_t{1}); },
+         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\nsize=2\nkind=1\n"
+         "; end of the stick\n\n; the sound\n[audio]\nvolume=0.5\n"},
+        {"new_section_at_the_end", hand, [](ConfigFile& c) { c.set("keys", "attack", std::string("Space")); },
+         hand + "\n[keys]\nattack=\"Space\"\n"},
+        // The comments right above a heading are its section's; those above them stay.
+        {"erased_section_takes_its_comments", hand, [](ConfigFile& c) { c.erase_section("audio"); },
+         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\nsize=2\n"
+         "; end of the stick\n\n"},
+        {"erased_key", hand, [](ConfigFile& c) { c.erase_key("joystick", "size"); },
+         "; kept by hand\n[joystick]\n# why it is hidden\nhide_visual = true\n; end of the stick\n\n"
+         "; the sound\n[audio]\nvolume=0.5\n"},
+        // Lines that did not parse are kept as they were, and stay unread.
+        {"skipped_lines_stay", "[a]\nx=yes\n[b\ny=1\n[c]\nz=1\n",
+         [](ConfigFile& c) { c.set("c", "z", int64_t{2}); }, "[a]\nx=yes\n[b\ny=1\n[c]\nz=2\n"},
+        {"crlf_and_a_missing_last_end", "; hi\r\n[a]\r\nx = 1",
+         [](ConfigFile& c) { c.set("a", "y", int64_t{2}); }, "; hi\r\n[a]\r\nx = 1\r\ny=2\r\n"},
+        // A later duplicate goes, its value in the first one's place.
+        {"duplicates_fold_into_the_first", "[a]\nx=1\n; two\nx=2\n", [](ConfigFile&) {}, "[a]\nx=2\n; two\n"},
+    };
+    for (const KeptTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigFile cfg;
+        ASSERT_TRUE(cfg.parse(c.text));
+        c.edit(cfg);
+        EXPECT_EQ(printable(cfg.to_string()), printable(c.after));
+        // What is kept reads back as the store holds it.
+        ConfigFile back;
+        ASSERT_TRUE(back.parse(cfg.to_string()));
+        EXPECT_EQ(all_entries(back), all_entries(cfg));
+        EXPECT_EQ(back.to_string(), cfg.to_string());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Hostile input
 
 struct HostileCase {
@@ -349,13 +418,6 @@ struct HostileCase {
     // Entries that must survive, as "section/key"; nothing else may be in the store.
     std::vector<std::string> survivors;
 };
-
-std::vector<std::string> all_entries(const ConfigFile& cfg) {
-    std::vector<std::string> out;
-    for (const auto& s : cfg.sections())
-        for (const auto& k : cfg.section_keys(s)) out.push_back(s + "/" + k);
-    return out;
-}
 
 std::vector<HostileCase> hostile_cases() {
     std::string binary =
@@ -740,7 +802,7 @@ TEST_F(ConfigFileDirTest, SaveAndLoadRoundTripKeepsUnknownSections) {
     cfg.set("trees", "2", Vec2{60.0f, 1290.0f});
     cfg.erase_section("portals");
     ASSERT_TRUE(cfg.save(path));
-    EXPECT_FALSE(fs::exists(_dir / "decorations.cfg.tmp"));
+    for (const auto& e : fs::directory_iterator(_dir)) EXPECT_EQ(e.path().filename(), "decorations.cfg");
 
     ConfigFile back;
     ASSERT_TRUE(back.load(path));
@@ -790,7 +852,6 @@ struct SaveFailureCase {
     const char* name;
     // Arranges the directory so that saving to the returned path fails.
     fs::path (*arrange)(const fs::path& dir);
-    bool old_file_at_path;
 };
 
 const SaveFailureCase SAVE_FAILURES[] = {
@@ -798,49 +859,28 @@ const SaveFailureCase SAVE_FAILURES[] = {
      [](const fs::path& dir) {
          fs::create_directories(dir / "settings.cfg" / "inner");
          return dir / "settings.cfg";
-     },
-     false},
-    {"temp_name_taken_by_directory",
-     [](const fs::path& dir) {
-         fs::create_directories(dir / "settings.cfg.tmp" / "inner");
-         return dir / "settings.cfg";
-     },
-     true},
+     }},
     {"parent_is_a_file",
      [](const fs::path& dir) {
          write_file(dir / "notadir", "x");
          return dir / "notadir" / "settings.cfg";
-     },
-     false},
-    // Writing fails half-way (no space left), as a full disk would.
-    {"write_fails",
-     [](const fs::path& dir) {
-         fs::create_symlink("/dev/full", dir / "settings.cfg.tmp");
-         return dir / "settings.cfg";
-     },
-     true},
+     }},
 };
 
-TEST_F(ConfigFileDirTest, FailedSaveLeavesTheOldFileIntact) {
-    const std::string old_text = "[joystick]\nhide_visual=true\n[other]\nkeep=1\n";
+// A failed save with an old file in place: SaveRefusesContentsThatCouldNotBeLoaded and
+// ReadOnlyDirectoryKeepsTheOldFile here, a write failing half-way in replace_file's tests.
+TEST_F(ConfigFileDirTest, AFailedSaveLeavesNoTemporaryFile) {
     ConfigFile cfg;
     cfg.set("joystick", "hide_visual", false);
     cfg.set("big", "text", std::string(64 << 10, 'x'));
     for (const auto& c : SAVE_FAILURES) {
         SCOPED_TRACE(c.name);
-        if (std::string_view(c.name) == "write_fails" && !fs::exists("/dev/full")) continue;
         fs::path case_dir = _dir / c.name;
         fs::create_directories(case_dir);
         fs::path path = c.arrange(case_dir);
-        if (c.old_file_at_path) write_file(path, old_text);
         EXPECT_FALSE(cfg.save(path));
-        if (c.old_file_at_path) {
-            EXPECT_EQ(read_file(path), old_text);
-        }
-        // Our own temporary file never outlives a failed save.
-        if (std::string_view(c.name) != "temp_name_taken_by_directory") {
-            EXPECT_FALSE(fs::exists(fs::symlink_status(case_dir / "settings.cfg.tmp")));
-        }
+        for (const auto& e : fs::directory_iterator(case_dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
 }
 

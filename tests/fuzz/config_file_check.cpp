@@ -110,7 +110,8 @@ std::string round_trip(const ConfigFile& cfg, const fs::path* save_dir, ConfigFi
         return "";
     }
     if (!saved) return "save() failed";
-    if (fs::exists(fs::path(path) += ".tmp")) return "save() left its temporary file behind";
+    for (const auto& e : fs::directory_iterator(*save_dir))
+        if (e.path() != path) return "save() left " + e.path().filename().string() + " behind";
     if (read_file(path) != text) return "the saved file is not the store's text";
     if (!back.load(path)) return "the saved file does not load";
     return "";

@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/replace_file.h"
+
 namespace eh::playtest {
 
 namespace {
@@ -64,18 +66,7 @@ int stream_close(SDL_RWops* rw) {
 }  // namespace
 
 std::optional<std::string> write_file(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) return "cannot make folder " + path.parent_path().string() + ": " + ec.message();
-    }
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-    if (!f) return "cannot open " + path.string() + ": " + reason();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        return "cannot write " + path.string() + ": " + reason();
-    if (std::fflush(f.get()) != 0) return "cannot write " + path.string() + ": " + reason();
-    if (std::fclose(f.release()) != 0) return "cannot write " + path.string() + ": " + reason();
-    return std::nullopt;
+    return replace_file(path, bytes);
 }
 
 std::optional<std::string> png_bytes(SDL_Surface* surface, std::string& error) {

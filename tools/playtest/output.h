@@ -11,8 +11,8 @@
 
 namespace eh::playtest {
 
-// Creates missing parent folders and writes `bytes`; the reason when any step failed, including
-// the last flush and close (a full disk shows up only there).
+// Replaces the file whole with `bytes` (replace_file: a new temporary file, then a rename), making
+// missing parent folders; the reason when any step failed, and then the old file is still whole.
 std::optional<std::string> write_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The surface as PNG bytes, encoded in memory so that the file is written by write_file.

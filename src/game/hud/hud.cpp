@@ -15,10 +15,12 @@
 #include "game/hud/inventory_panel.h"
 #include "game/hud/level_up_panel.h"
 #include "game/hud/merchant_panel.h"
+#include "game/hud/panel_kit.h"
 #include "game/hud/settings_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
 #include "game/playfield/main.h"
+#include "game/records/settings.h"
 #include "game/rules/text_format.h"
 #include "game/world/enemy.h"
 #include "game/world/player.h"
@@ -255,9 +257,10 @@ bool Hud::_near(const char* group, float range) const {
 
 void Hud::_refresh() {
     World* w = world();
+    Main* main = w->first<Main>("main");
+    if (main) _tell_settings_refusal(*main);
     if (!player()) return;
 
-    Main* main = w->first<Main>("main");
     if (main) {
         _w.spawn_switch->set_visible(main->is_free_mode());
         if (main->is_free_mode())
@@ -293,6 +296,12 @@ void Hud::_refresh_main(Main& main) {
     _w.return_camp->set_visible(other);
     const char* deco_text = main.is_decorate_mode() ? "完成" : "装饰";
     if (_w.decorate->text() != deco_text) _w.decorate->set_text(deco_text);
+}
+
+void Hud::_tell_settings_refusal(Main& main) {
+    // The settings may have been refused before there was a HUD to say so: they keep the notice.
+    if (Settings* s = main.settings(); s && s->take_refusal_notice())
+        show_pickup_toast(Settings::REFUSED_NOTICE, REFUSED_COLOR);
 }
 
 void Hud::_on_return_pressed() {

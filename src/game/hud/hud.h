@@ -139,6 +139,8 @@ private:
     void _refresh_main(Main& main);
     bool _near(const char* group, float range) const;
     void _set_boss_bar_shown(bool shown);
+    // Once per program, whenever the HUD first sees that the settings file was refused.
+    void _tell_settings_refusal(Main& main);
     bool _home_boss_alive() const;
     void _push_notice(std::unique_ptr<Control> box);
 

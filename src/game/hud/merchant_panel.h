@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/hud/modal_panel.h"
+#include "game/hud/panel_kit.h"
 
 namespace eh::game {
 
@@ -13,7 +14,7 @@ public:
     // A kind's buy button is named this and the kind ("Buy_bow").
     static constexpr const char* BUY_BUTTON_PREFIX = "Buy_";
     static constexpr Color GOLD_COLOR{1.0f, 0.85f, 0.4f};
-    static constexpr Color REFUSED_COLOR{1.0f, 0.4f, 0.4f};
+    static constexpr Color REFUSED_COLOR = game::REFUSED_COLOR;
     static constexpr Color OFFER_COLOR{0.65f, 0.65f, 0.65f};
     static constexpr const char* OFFER_LINE =
         "主武器：随机 4 条词缀（属性为主、偶带特殊效果），买回后到背包点击装备";

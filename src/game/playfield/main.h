@@ -27,6 +27,7 @@ class Camp;
 class Enemy;
 class HudPort;
 class Player;
+class Settings;
 class Tower;
 class Tree;
 
@@ -34,6 +35,9 @@ class Tree;
 // bring a HUD double.
 struct PlayfieldOptions {
     std::filesystem::path data_dir;
+    // The user's settings, read from `data_dir` by the first playfield when not given; restarts
+    // carry the same object, so the file is read once per program.
+    std::shared_ptr<Settings> settings{};
     // The wave step runs (off: the world stays as the test builds it).
     bool waves = true;
     // Trees are planted at start and regrow.
@@ -72,6 +76,7 @@ public:
 
     const PlayfieldOptions& options() const { return _options; }
     const std::filesystem::path& data_dir() const { return _options.data_dir; }
+    Settings* settings() const { return _options.settings.get(); }
     WaveDirector& waves() { return _waves; }
     WaveState& wave_state() { return _waves.state(); }
     const WaveState& wave_state() const { return _waves.state(); }

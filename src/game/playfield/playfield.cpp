@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "game/hud/hud.h"
 #include "game/playfield/main.h"
+#include "game/records/settings.h"
 #include "game/touch/attack_button.h"
 #include "game/touch/joystick.h"
 #include "game/world/camp.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Node> make_real_hud() {
 
 std::unique_ptr<Main> make_playfield(PlayfieldOptions options) {
     if (!options.make_hud) options.make_hud = make_real_hud;
+    if (!options.settings) options.settings = std::make_shared<Settings>(options.data_dir);
     auto main = std::make_unique<Main>(options);
     auto background = std::make_unique<Sprite>("assets/background.png", "Background");
     background->set_centered(false);
@@ -31,7 +33,7 @@ std::unique_ptr<Main> make_playfield(PlayfieldOptions options) {
     main->_keep_across_worlds(main->add(std::move(player)));
     // After the player: the HUD finds it when it starts.
     if (std::unique_ptr<Node> hud = options.make_hud()) main->_keep_across_worlds(main->add(std::move(hud)));
-    main->_keep_across_worlds(main->add(std::make_unique<Joystick>(options.data_dir)));
+    main->_keep_across_worlds(main->add(std::make_unique<Joystick>(options.settings)));
     main->_keep_across_worlds(main->add(std::make_unique<AttackButton>()));
     return main;
 }

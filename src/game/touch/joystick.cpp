@@ -1,11 +1,8 @@
 #include "game/touch/joystick.h"
 
-#include <iostream>
-#include <system_error>
 #include <variant>
 
 #include "engine/canvas.h"
-#include "engine/config_file.h"
 
 namespace eh::game {
 
@@ -31,35 +28,10 @@ PointerEvent read_pointer(const InputEvent& ev) {
     return {};
 }
 
-enum class FileState : uint8_t {
-    Missing,
-    Usable,
-    // Present but not read whole: writing it back would lose what could not be read.
-    Refused,
-};
-
-// The settings file as it stands now. A file is refused when it is not a regular file, cannot be
-// opened or read, is over the store's size limit, or has any line the store could not parse (the
-// store has said why on standard error).
-FileState read_settings(const std::filesystem::path& path, ConfigFile& store) {
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(path, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return FileState::Missing;
-    if (ec) {
-        std::cerr << "settings: cannot look at " << path << ": " << ec.message() << "\n";
-        return FileState::Refused;
-    }
-    if (!store.load(path) || store.skipped_lines() > 0) return FileState::Refused;
-    return FileState::Usable;
-}
-
-const char* shown_or_hidden(bool hidden) {
-    return hidden ? "hidden" : "shown";
-}
-
 }  // namespace
 
-Joystick::Joystick(std::filesystem::path data_dir) : ScreenLayer("Joystick"), _data_dir(std::move(data_dir)) {
+Joystick::Joystick(std::shared_ptr<Settings> settings)
+    : ScreenLayer("Joystick"), _settings(settings ? std::move(settings) : std::make_shared<Settings>()) {
     set_layer_index(LAYER_INDEX);
     set_pause_mode(PauseMode::WhenRunning);
     set_wants_touch_input(true);
@@ -67,58 +39,6 @@ Joystick::Joystick(std::filesystem::path data_dir) : ScreenLayer("Joystick"), _d
 
 void Joystick::_ready() {
     add_to_group("joystick");
-    _load_setting();
-}
-
-std::filesystem::path Joystick::settings_path() const {
-    return _data_dir.empty() ? std::filesystem::path() : _data_dir / SETTINGS_PATH;
-}
-
-void Joystick::_load_setting() {
-    _hide_visual = false;
-    if (_data_dir.empty()) return;
-    ConfigFile store;
-    switch (read_settings(settings_path(), store)) {
-        case FileState::Missing:
-            break;
-        case FileState::Usable:
-            // Only the words true and false count; any other value reads as the default.
-            _hide_visual = store.get_bool(SETTINGS_SECTION, HIDE_VISUAL_KEY, false);
-            break;
-        case FileState::Refused:
-            _file_refused = true;
-            break;
-    }
-}
-
-void Joystick::set_hide_visual(bool value) {
-    _hide_visual = value;
-    if (_data_dir.empty()) return;
-    const std::filesystem::path path = settings_path();
-    if (!_file_refused) {
-        // Read again: whatever else the file holds now is written back with it.
-        ConfigFile store;
-        const FileState state = read_settings(path, store);
-        if (state == FileState::Refused) {
-            _file_refused = true;
-        } else {
-            const bool kept =
-                state == FileState::Usable && store.get_bool(SETTINGS_SECTION, HIDE_VISUAL_KEY, false);
-            store.set(SETTINGS_SECTION, HIDE_VISUAL_KEY, value);
-            if (store.save(path)) return;
-            // Nothing was stored: show what the next start will read.
-            _hide_visual = kept;
-            std::cerr << "settings: the stick could not be kept " << shown_or_hidden(value) << "; it stays "
-                      << shown_or_hidden(kept) << "\n";
-            return;
-        }
-    }
-    if (!_refusal_reported) {
-        _refusal_reported = true;
-        std::cerr << "settings: " << path
-                  << " could not be read whole, so it is left as it is; the stick stays "
-                  << shown_or_hidden(value) << " for this run only\n";
-    }
 }
 
 void Joystick::_touch_input(const InputEvent& ev) {
@@ -176,7 +96,7 @@ void Joystick::release_touch() {
 }
 
 void Joystick::draw_layer(Canvas& canvas) {
-    if (_hide_visual) return;
+    if (is_hide_visual()) return;
     canvas.draw_circle_outline(_center, RADIUS, RING_COLOR, RING_WIDTH, RING_POINTS);
     canvas.draw_circle(_center, RADIUS, BASE_COLOR, RING_POINTS);
     canvas.draw_circle(_center + _dir * RADIUS, KNOB_RADIUS, KNOB_COLOR, RING_POINTS);

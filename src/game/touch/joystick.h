@@ -1,12 +1,13 @@
 #pragma once
 // The on-screen movement stick. A finger (or the left mouse button) put down in the left half of
 // the screen becomes its centre; dragging away presses the move actions the arrow keys press, so
-// the player needs no touch logic of its own. Whether it is drawn is the one user setting, kept in
-// the settings file of the data directory.
+// the player needs no touch logic of its own. Whether it is drawn is a user setting, kept by the
+// settings unit.
 
-#include <filesystem>
+#include <memory>
 
 #include "engine/world.h"
+#include "game/records/settings.h"
 
 namespace eh::game {
 
@@ -22,14 +23,14 @@ public:
     static constexpr Color RING_COLOR{1, 1, 1, 0.5f};
     static constexpr Color BASE_COLOR{1, 1, 1, 0.08f};
     static constexpr Color KNOB_COLOR{1, 1, 1, 0.6f};
-    static constexpr const char* SETTINGS_PATH = "settings.cfg";
     static constexpr const char* SETTINGS_SECTION = "joystick";
     static constexpr const char* HIDE_VISUAL_KEY = "hide_visual";
+    static constexpr SettingKey<bool> HIDE_VISUAL{SETTINGS_SECTION, HIDE_VISUAL_KEY, false};
     // Over the world, under the HUD's widgets.
     static constexpr int LAYER_INDEX = 4;
 
-    // The settings file lives in `data_dir`; without one the setting lasts only as long as the run.
-    explicit Joystick(std::filesystem::path data_dir = {});
+    // Without settings of the user's, the stick keeps its own for as long as it lives.
+    explicit Joystick(std::shared_ptr<Settings> settings = nullptr);
 
     void _ready() override;
     void _touch_input(const InputEvent& ev) override;
@@ -38,11 +39,10 @@ public:
     // Lets go as a lifted finger would: the panels call it, since a finger lifted under a panel
     // is never seen here.
     void release_touch();
-    // Stores the setting and writes it to the settings file at once. A file that could not be
-    // read whole is left as it is (the setting then holds for this run only); when writing fails,
-    // the setting stays what the file still holds.
-    void set_hide_visual(bool value);
-    bool is_hide_visual() const { return _hide_visual; }
+    // Saved at once by the settings, which keep what they could (see Settings::set); drawn at
+    // once, even while the world is paused.
+    void set_hide_visual(bool value) { _settings->set(HIDE_VISUAL, value); }
+    bool is_hide_visual() const { return _settings->get(HIDE_VISUAL); }
 
     bool is_active() const { return _active; }
     // The holding finger; -1 when nothing holds the stick and while the mouse does.
@@ -50,8 +50,6 @@ public:
     // Knob offset over the radius: length at most 1.
     Vec2 dir() const { return _dir; }
     Vec2 center() const { return _center; }
-    // Empty without a data directory.
-    std::filesystem::path settings_path() const;
 
 private:
     enum class Move : uint8_t { Left, Right, Up, Down };
@@ -59,19 +57,14 @@ private:
     void _update(Vec2 point);
     void _reset();
     void _hold(Move m, bool on);
-    void _load_setting();
 
-    std::filesystem::path _data_dir;
+    std::shared_ptr<Settings> _settings;
     bool _active = false;
     int _touch_index = -1;
     Vec2 _dir;
     Vec2 _center = BASE_CENTER;
-    bool _hide_visual = false;
     // What the stick itself holds: it lets go only of those, so a key held meanwhile keeps its hold.
     bool _held[4] = {};
-    // The file could not be read whole when last looked at: it is never written over in this run.
-    bool _file_refused = false;
-    bool _refusal_reported = false;
 };
 
 }  // namespace eh::game

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ui_testing.h"
+#include "fixtures/file_size_limit.h"
 #include "fixtures/hud_fixture.h"
 #include "fixtures/touch_fixture.h"
+#include "game/hud/panel_kit.h"
+#include "game/records/settings.h"
 #include "game/touch/joystick.h"
 
 namespace eh::game::testing {
@@ -106,13 +111,15 @@ TEST_F(SettingsPanelTest, TheSwitchShowsWhatWasKept) {
     struct Case {
         const char* name;
         std::string file_text;
-        bool block_the_save;
+        bool disk_full;
         bool checked_after;
         bool file_unchanged;
     };
+    // Longer than the full disk takes; standard error still fits.
+    const std::string long_comment = "; " + std::string(5000, '-') + "\n";
     const Case cases[] = {
         // Nothing could be written: the switch goes back to what the file holds.
-        {"save_fails", "[joystick]\nhide_visual=false\n", true, false, true},
+        {"save_fails", long_comment + "[joystick]\nhide_visual=false\n", true, false, true},
         // A file not read whole is left alone; the stick is hidden for this run.
         {"file_not_read_whole", "[joystick]\nhide_visual=false\n[audio]\nvolume=loud\n", false, true, true},
         {"file_readable", "[joystick]\nhide_visual=false\n", false, true, false},
@@ -120,19 +127,81 @@ TEST_F(SettingsPanelTest, TheSwitchShowsWhatWasKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_bytes(file(), c.file_text);
-        if (c.block_the_save) std::filesystem::create_directories(data_dir / "settings.cfg.tmp");
+        ::testing::internal::CaptureStderr();
         start_hud();
         open_settings();
-        ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(click(hide_switch()));
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.disk_full) full.emplace(4096);
+            EXPECT_TRUE(click(hide_switch()));
+        }
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(hide_switch()->checked(), c.checked_after);
         EXPECT_EQ(stick()->is_hide_visual(), c.checked_after);
         EXPECT_EQ(read_bytes(file()) == c.file_text, c.file_unchanged);
         EXPECT_EQ(err.empty(), !c.file_unchanged) << err;
         world.clear();
-        std::filesystem::remove_all(data_dir / "settings.cfg.tmp");
     }
+}
+
+// The labels under `root`, depth first.
+std::vector<Label*> labels_of(Node* root) {
+    std::vector<Label*> out;
+    if (auto* l = dynamic_cast<Label*>(root)) out.push_back(l);
+    for (auto& child : root->children())
+        for (Label* l : labels_of(child.get())) out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> notice_texts(const HudWidgets& w) {
+    std::vector<std::string> out;
+    for (Control* n : w.notices->notices())
+        for (Label* l : labels_of(n)) out.push_back(l->text());
+    return out;
+}
+
+TEST_F(SettingsPanelTest, AnUntrustedFileIsToldOnceInGame) {
+    const std::string bad = "[joystick]\nhide_visual=true\n[audio]\nvolume=loud\n";
+    write_bytes(file(), bad);
+    ::testing::internal::CaptureStderr();
+    start_hud();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot be trusted"), std::string::npos) << err;
+    EXPECT_EQ(notice_texts(w()), std::vector<std::string>{Settings::REFUSED_NOTICE});
+    Label* line = labels_of(w().notices->notices().at(0)).at(0);
+    EXPECT_EQ(line->color(), REFUSED_COLOR);
+    // Not again: neither for a change nor after a restart, which keeps the settings.
+    open_settings();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_TRUE(click(button_in(panel(), "关闭")));
+    main_node()->restart();
+    frames(1);
+    real = world.first<Hud>("hud");
+    frames(200);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("cannot be trusted"), std::string::npos) << err;
+    EXPECT_TRUE(notice_texts(w()).empty());
+    EXPECT_TRUE(stick()->is_hide_visual());
+    EXPECT_EQ(read_bytes(file()), bad);
+}
+
+TEST_F(SettingsPanelTest, AFileThatWentBadIsToldWhenTheSwitchFindsIt) {
+    write_bytes(file(), "[joystick]\nhide_visual=false\n");
+    start_hud();
+    EXPECT_TRUE(notice_texts(w()).empty());
+    const std::string bad = "[joystick]\nhide_visual=false\n[keys]\nattack=Space\n";
+    write_bytes(file(), bad);
+    open_settings();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(click(hide_switch()));
+    EXPECT_TRUE(click(hide_switch()));
+    frames(1);
+    ::testing::internal::GetCapturedStderr();
+    // Under the panel, which keeps the world paused.
+    EXPECT_EQ(panel_name(), "SettingsPanel");
+    EXPECT_EQ(notice_texts(w()), std::vector<std::string>{Settings::REFUSED_NOTICE});
+    EXPECT_EQ(read_bytes(file()), bad);
 }
 
 TEST_F(SettingsPanelTest, TheButtonAndTheSwitchAnswerTaps) {

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "case_names.h"
-#include "engine/config_file.h"
 #include "fixtures/touch_fixture.h"
 
 namespace eh::game::testing {
@@ -19,8 +18,10 @@ class JoystickTest : public TouchWorldTest {
 protected:
     void SetUp() override {
         TouchWorldTest::SetUp();
-        stick = add(std::make_unique<Joystick>(data_dir));
+        settings = std::make_shared<Settings>(data_dir);
+        stick = add(std::make_unique<Joystick>(settings));
     }
+    std::shared_ptr<Settings> settings;
     Joystick* stick = nullptr;
 };
 
@@ -240,15 +241,17 @@ TEST_F(JoystickTest, IsDrawnAtRestThenWhereTheFingerWentDownAndNotAtAllWhenHidde
     EXPECT_EQ(moves(), "down");
 }
 
-// ---------------------------------------------------------------- the settings file
+// ---------------------------------------------------------------- the setting
+// What becomes of the file is the settings' own (tests/game/records/settings_test.cpp).
 
 class JoystickSettings : public JoystickTest {
 protected:
     std::filesystem::path file() const { return data_dir / "settings.cfg"; }
-    // A new stick, as the next start makes one.
-    Joystick* restart_stick() {
+    // A new stick with `with`, as a restart of the playfield (the same settings) or the next
+    // start (settings read afresh) makes one.
+    Joystick* restart_stick(std::shared_ptr<Settings> with) {
         world.root()->remove_child(stick).reset();
-        stick = add(std::make_unique<Joystick>(data_dir));
+        stick = add(std::make_unique<Joystick>(std::move(with)));
         return stick;
     }
 };
@@ -260,11 +263,26 @@ TEST_F(JoystickSettings, AMissingFileMeansShownAndTheFirstChangeCreatesIt) {
     stick->set_hide_visual(true);
     EXPECT_TRUE(stick->is_hide_visual());
     EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
-    EXPECT_FALSE(std::filesystem::exists(data_dir / "settings.cfg.tmp"));
-    EXPECT_TRUE(restart_stick()->is_hide_visual());
+    EXPECT_TRUE(restart_stick(settings)->is_hide_visual());
+    EXPECT_TRUE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
     stick->set_hide_visual(false);
     EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
-    EXPECT_FALSE(restart_stick()->is_hide_visual());
+    EXPECT_FALSE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
+}
+
+TEST_F(JoystickSettings, TheStickShowsWhatTheSettingsHold) {
+    write_bytes(file(), "[joystick]\nhide_visual=true\n");
+    EXPECT_TRUE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
+    // A file that cannot be trusted: the switch still works for the run, and the file stays.
+    const std::string bad = "[joystick]\nhide_visual=true\n[audio]\nvolume=loud\n";
+    write_bytes(file(), bad);
+    ::testing::internal::CaptureStderr();
+    restart_stick(std::make_shared<Settings>(data_dir));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(stick->is_hide_visual());
+    stick->set_hide_visual(true);
+    EXPECT_TRUE(stick->is_hide_visual());
+    EXPECT_EQ(read_bytes(file()), bad);
 }
 
 TEST_F(JoystickSettings, TheHiddenStickStillSteers) {
@@ -274,159 +292,15 @@ TEST_F(JoystickSettings, TheHiddenStickStillSteers) {
     EXPECT_EQ(moves(), "up");
 }
 
-TEST_F(JoystickSettings, ASaveKeepsTheFilesOtherSectionsAndKeys) {
-    write_bytes(file(), "; made by hand\n[audio]\nvolume=0.5\n\n[joystick]\nsize=2\nhide_visual=false\n");
-    restart_stick()->set_hide_visual(true);
-    EXPECT_EQ(read_bytes(file()), "[audio]\nvolume=0.5\n\n[joystick]\nsize=2\nhide_visual=true\n");
-}
-
-TEST_F(JoystickSettings, TheFileIsReadAgainOnEverySave) {
-    stick->set_hide_visual(true);
-    // Someone adds a section while the game runs.
-    write_bytes(file(), "[joystick]\nhide_visual=true\n[keys]\nattack=\"Space\"\n");
-    stick->set_hide_visual(false);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n\n[keys]\nattack=\"Space\"\n");
-}
-
-struct FileCase {
-    const char* name;
-    std::string text;
-    bool hidden;    // as read at start
-    bool writable;  // a change of the setting may write the file
-};
-
-class JoystickSettingsFile : public JoystickSettings, public ::testing::WithParamInterface<FileCase> {};
-
-TEST_P(JoystickSettingsFile, OnlyTrueAndFalseCountAndAFileNotReadWholeIsNeverWrittenOver) {
-    const FileCase& c = GetParam();
-    write_bytes(file(), c.text);
-    ::testing::internal::CaptureStderr();
-    restart_stick();
-    EXPECT_EQ(stick->is_hide_visual(), c.hidden);
-    // Twice: the setting changes for the run either way, and a refusal is reported once.
-    stick->set_hide_visual(!c.hidden);
-    stick->set_hide_visual(c.hidden);
-    stick->set_hide_visual(!c.hidden);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(stick->is_hide_visual(), !c.hidden);
-    size_t refusals = 0;
-    for (size_t at = err.find("left as it is"); at != std::string::npos;
-         at = err.find("left as it is", at + 1))
-        ++refusals;
-    if (c.writable) {
-        EXPECT_EQ(refusals, 0u) << err;
-        ConfigFile back;
-        ASSERT_TRUE(back.load(file()));
-        EXPECT_EQ(back.get_bool(Joystick::SETTINGS_SECTION, Joystick::HIDE_VISUAL_KEY, c.hidden), !c.hidden);
-    } else {
-        EXPECT_EQ(refusals, 1u) << err;
-        EXPECT_EQ(read_bytes(file()), c.text);
-    }
-    EXPECT_TRUE(restart_stick()->is_hide_visual() == (c.writable ? !c.hidden : c.hidden));
-}
-
-std::string binary_junk() {
-    static constexpr char BYTES[] = "\x00\xff\x13[joy\x00stick]\n\x80\x81=\x02\nhide_visual=true\n";
-    return std::string(BYTES, sizeof BYTES - 1);
-}
-
-std::string oversized() {
-    std::string s = "[joystick]\nhide_visual=true\n[padding]\n";
-    while (s.size() <= ConfigFile::MAX_FILE_BYTES) s += "line=\"" + std::string(1000, 'x') + "\"\n";
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Joystick, JoystickSettingsFile,
-    ::testing::Values(FileCase{"true", "[joystick]\nhide_visual=true\n", true, true},
-                      FileCase{"false", "[joystick]\nhide_visual=false\n", false, true},
-                      FileCase{"spaces_and_crlf", "[joystick]\r\n  hide_visual = true  \r\n", true, true},
-                      FileCase{"empty", "", false, true},
-                      FileCase{"other_section_only", "[display]\nhide_visual=true\n", false, true},
-                      // Values the store reads, but no flag: the default.
-                      FileCase{"number_one", "[joystick]\nhide_visual=1\n", false, true},
-                      FileCase{"quoted_true", "[joystick]\nhide_visual=\"true\"\n", false, true},
-                      // Lines the store cannot read: the file is not all there.
-                      FileCase{"yes", "[joystick]\nhide_visual=yes\n", false, false},
-                      FileCase{"capital_true", "[joystick]\nhide_visual=TRUE\n", false, false},
-                      FileCase{"true_with_a_comment", "[joystick]\nhide_visual=true ; on\n", false, false},
-                      FileCase{"a_broken_line_elsewhere",
-                               "[joystick]\nhide_visual=true\n[audio]\nvolume=loud\n", false, false},
-                      FileCase{"a_broken_heading", "[joystick\nhide_visual=true\n", false, false},
-                      FileCase{"truncated", "[joystick]\nhide_vis", false, false},
-                      FileCase{"binary", binary_junk(), false, false},
-                      FileCase{"over_the_size_limit", oversized(), false, false}),
-    test_cases::ByName());
-
-TEST_F(JoystickSettings, AFolderInTheFilesPlaceIsLeftAlone) {
-    std::filesystem::create_directories(file() / "inside");
-    ::testing::internal::CaptureStderr();
-    restart_stick()->set_hide_visual(true);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(stick->is_hide_visual());
-    EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
-    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
-}
-
-TEST_F(JoystickSettings, AnUnreadableFileIsLeftAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads through file permissions";
-    write_bytes(file(), "[joystick]\nhide_visual=true\n[audio]\nvolume=3\n");
-    std::filesystem::permissions(file(), std::filesystem::perms::none);
-    ::testing::internal::CaptureStderr();
-    restart_stick();
-    EXPECT_FALSE(stick->is_hide_visual());
-    stick->set_hide_visual(true);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(stick->is_hide_visual());
-    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
-    std::filesystem::permissions(file(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n[audio]\nvolume=3\n");
-}
-
-TEST_F(JoystickSettings, AFailedSaveIsReportedAndTheSettingStaysWhatTheFileHolds) {
-    write_bytes(file(), "[joystick]\nhide_visual=true\n");
-    restart_stick();
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directories(data_dir / "settings.cfg.tmp");
-    ::testing::internal::CaptureStderr();
-    stick->set_hide_visual(false);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(stick->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
-    EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
-    EXPECT_NE(err.find("stays hidden"), std::string::npos) << err;
-    // Once the way is clear, the next change is stored.
-    std::filesystem::remove(data_dir / "settings.cfg.tmp");
-    stick->set_hide_visual(false);
-    EXPECT_FALSE(stick->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
-}
-
-TEST_F(JoystickSettings, AFailedFirstSaveLeavesTheDefault) {
-    // The data directory cannot be made: a file stands where it would be.
-    const std::filesystem::path blocker = data_dir / "blocker";
-    write_bytes(blocker, "not a folder");
-    world.root()->remove_child(stick).reset();
-    stick = add(std::make_unique<Joystick>(blocker / "emberhold"));
-    ::testing::internal::CaptureStderr();
-    stick->set_hide_visual(true);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(stick->is_hide_visual());
-    EXPECT_NE(err.find("stays shown"), std::string::npos) << err;
-    EXPECT_EQ(read_bytes(blocker), "not a folder");
-}
-
-TEST_F(JoystickSettings, WithoutADataDirectoryTheSettingLastsForTheRun) {
-    world.root()->remove_child(stick).reset();
-    stick = add(std::make_unique<Joystick>());
-    EXPECT_TRUE(stick->settings_path().empty());
+TEST_F(JoystickSettings, WithoutSettingsOfTheUsersTheSettingLastsForTheStick) {
+    restart_stick(nullptr);
     const bool here_before = std::filesystem::exists("settings.cfg");
     ::testing::internal::CaptureStderr();
     stick->set_hide_visual(true);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(stick->is_hide_visual());
     EXPECT_EQ(std::filesystem::exists("settings.cfg"), here_before);
+    EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 }  // namespace

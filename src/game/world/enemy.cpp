@@ -262,12 +262,13 @@ void Enemy::_die() {
     if (rng().randf() < LOOT_DROP_CHANCE) _drop_loot(pos);
     Player* player = _live_player();
     if (is_rare && rng().randf() < GEM_DROP_CHANCE) {
-        std::string kind = player && player->equipped_main ? player->equipped_main->kind : std::string{};
+        const MainWeapon* held = player && player->status().equipped_main() ? &*player->status().equipped_main() : nullptr;
+        std::string kind = held ? held->kind : std::string{};
         _drop_gem(pos + GEM_DROP_OFFSET, kind);
     }
     if (player) {
-        player->add_gold(rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX));
-        player->gain_exp(EXP_PER_KILL);
+        player->status().add_gold(rng().randi_range(COIN_PER_KILL_MIN, COIN_PER_KILL_MAX));
+        player->status().gain_exp(EXP_PER_KILL);
     }
     if (rng().randf() < HEAL_DROP_CHANCE) _drop_heal_orb(pos);
 

@@ -2,8 +2,8 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/records/player_status.h"
 #include "game/playfield/main.h"
+#include "game/records/player_status.h"
 #include "game/rules/text_format.h"
 
 namespace eh::game {

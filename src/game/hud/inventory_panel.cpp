@@ -222,7 +222,8 @@ void InventoryPanel::_confirm_equip_main(PanelContext& ctx, int64_t index) {
     PlayerStatus* s = ctx.status();
     if (!s || !s->equip_main_from_inventory(index)) return;
     if (HudPort* h = find_hud(ctx.world))
-        h->show_pickup_toast("已装备主武器：" + (s->equipped_main() ? s->equipped_main()->name : std::string()));
+        h->show_pickup_toast("已装备主武器：" +
+                             (s->equipped_main() ? s->equipped_main()->name : std::string()));
     _close_item_detail(ctx);
     _refresh_main_source(ctx);
 }

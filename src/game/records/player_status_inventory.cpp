@@ -180,7 +180,8 @@ bool PlayerStatus::add_gem(const Gem& gem) {
     if (gem.base_id.empty() || int64_t(_f.rune_inventory.size()) >= INVENTORY_SIZE) return false;
     _f.rune_inventory.push_back(gem);
     _changed();
-    if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("获得宝石：%s", gem_name(gem)), GEM_COLOR);
+    if (StatusNotices* n = _sink())
+        n->show_pickup_toast(format_text("获得宝石：%s", gem_name(gem)), GEM_COLOR);
     return true;
 }
 

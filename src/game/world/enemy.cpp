@@ -262,7 +262,8 @@ void Enemy::_die() {
     if (rng().randf() < LOOT_DROP_CHANCE) _drop_loot(pos);
     Player* player = _live_player();
     if (is_rare && rng().randf() < GEM_DROP_CHANCE) {
-        const MainWeapon* held = player && player->status().equipped_main() ? &*player->status().equipped_main() : nullptr;
+        const MainWeapon* held =
+            player && player->status().equipped_main() ? &*player->status().equipped_main() : nullptr;
         std::string kind = held ? held->kind : std::string{};
         _drop_gem(pos + GEM_DROP_OFFSET, kind);
     }

@@ -9,6 +9,7 @@
 #include "bot.h"
 #include "dump.h"
 #include "engine/random.h"
+#include "game/hud/hud.h"
 #include "game/playfield/main.h"
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
@@ -53,6 +54,9 @@ public:
         _root = _world.root();
         for (const playtest::Command& c : script.commands) {
             std::optional<std::string> err = _execute(c);
+            // A command acts between frames; the display shows what it changed at once, as it
+            // would at the end of a frame.
+            if (auto* hud = _world.first<game::Hud>("hud")) hud->_follow_status();
             if (_quit) break;
             if (err) {
                 std::fprintf(stderr, "%s:%d: %s\n", _opt.script.c_str(), c.line, err->c_str());

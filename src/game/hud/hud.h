@@ -78,6 +78,9 @@ public:
     void update_stats(int64_t hp, int64_t max_hp, int64_t attack);
     void update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp);
     void update_resources(int64_t gold, int64_t wood);
+    // Shows the player's record when it changed since it was last shown. Also for the runner,
+    // whose commands change the record between frames.
+    void _follow_status();
     void update_level_wave(int64_t level, int64_t wave, bool is_boss) override;
     void show_free_wave(int64_t n) override;
     void update_camp_health(int64_t health, int64_t max_health) override;
@@ -134,8 +137,6 @@ private:
 
     void _build_frame();
     void _refresh();
-    // Shows the player's record when it changed since it was last shown.
-    void _follow_status();
     void _refresh_main(Main& main);
     bool _near(const char* group, float range) const;
     void _set_boss_bar_shown(bool shown);

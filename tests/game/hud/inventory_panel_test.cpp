@@ -61,10 +61,9 @@ protected:
     std::string count_line() const { return dynamic_cast<Label*>(named(panel(), "BagCount"))->text(); }
     bool click_text(Node* root, const std::string& text) { return click(button_in(root, text)); }
     void fill_bag(size_t n) {
-        while (status().inventory().size() < n)
-            set_fields([&](PlayerStatus::Fields& f) {
-                f.inventory.emplace_back(piece("helmet", "normal", {hp(5)}));
-            });
+        set_fields([n](PlayerStatus::Fields& f) {
+            while (f.inventory.size() < n) f.inventory.emplace_back(piece("helmet", "normal", {hp(5)}));
+        });
     }
     // A press on the dimmed area, away from every box.
     void press_outside() {

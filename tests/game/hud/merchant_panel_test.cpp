@@ -104,10 +104,10 @@ TEST_F(MerchantPanelTest, ExactlyTheClubsPriceBuysItAndThenTheBowIsRefused) {
 
 TEST_F(MerchantPanelTest, AFullBagRefusesEitherKindAndKeepsTheGold) {
     start(500);
-    while (int64_t(status().inventory().size()) < INVENTORY_SIZE)
-        set_fields([&](PlayerStatus::Fields& f) {
+    set_fields([](PlayerStatus::Fields& f) {
+        while (int64_t(f.inventory.size()) < INVENTORY_SIZE)
             f.inventory.emplace_back(EquipmentItem{"ring", "normal", "普通戒指", {}, {}});
-        });
+    });
     ASSERT_TRUE(open());
     for (const char* kind : {"club", "bow"}) {
         ASSERT_TRUE(buy(kind)) << kind;

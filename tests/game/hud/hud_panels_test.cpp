@@ -145,8 +145,10 @@ TEST_F(HudTest, SpendingAPointRebuildsThePanelInPlace) {
 
 TEST_F(HudTest, ATalentAtItsCeilingKeepsPlusDisabledWhateverThePoints) {
     start_hud();
-    set_fields([&](PlayerStatus::Fields& f) { f.talent_points = 3; });
-    set_fields([&](PlayerStatus::Fields& f) { f.talent_levels = {{"spd", 5}}; });
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.talent_points = 3;
+        f.talent_levels = {{"spd", 5}};
+    });
     real->_toggle_talent_panel();
     for (const Talent& t : TALENTS()) {
         Node* row = nullptr;

@@ -152,8 +152,10 @@ class MeleeHits : public CombatTest, public ::testing::WithParamInterface<HitsCa
 
 TEST_P(MeleeHits, EveryTargetTakesOnePlusExtraHitsEachWithItsNumber) {
     start_quiet();
-    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = weapon("club", GetParam().bases); });
-    set_fields([&](PlayerStatus::Fields& f) { f.attack_damage = 7; });
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("club", GetParam().bases);
+        f.attack_damage = 7;
+    });
     StrikeTarget* a = place("enemies", {40, 0});
     StrikeTarget* b = place("trees", {30, 30});
     frames(1);
@@ -360,8 +362,10 @@ class Volley : public CombatTest, public ::testing::WithParamInterface<VolleyCas
 TEST_P(Volley, ArrowsFanOutNineDegreesApartAroundTheAim) {
     const VolleyCase& c = GetParam();
     start_quiet();
-    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = weapon("bow", c.bases); });
-    set_fields([&](PlayerStatus::Fields& f) { f.attack_damage = 4; });
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("bow", c.bases);
+        f.attack_damage = 4;
+    });
     place("enemies", c.target);
     frames(1);
     auto arrows = children_of_type<MainArrow>();
@@ -464,8 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CombatTest, AThrowLeavesTenUnitsAheadAlongTheAim) {
     start_quiet();
-    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = weapon("club", {"throw", "double"}); });
-    set_fields([&](PlayerStatus::Fields& f) { f.attack_damage = 3; });
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("club", {"throw", "double"});
+        f.attack_damage = 3;
+    });
     place("enemies", {0, 200});
     frames(1);
     auto clubs = children_of_type<ClubThrow>();

@@ -20,6 +20,8 @@ run
 python3 - "$out/b.json" >> "$script" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
+# A grant between frames shows on the display at once.
+assert d["hud"]["texts"]["resources"] == "金币 120  木材 0", d["hud"]["texts"]
 p, m = d["player"]["pos"], d["merchant"]["pos"]
 step = d["player"]["move_speed"] / 60
 # Stop beside the figure, on its right, inside the button's reach of 140.

@@ -96,9 +96,9 @@ bool press(World& world, Control* panel, const char* text) {
 }
 
 // Whether a point has somewhere to go: a talent below its top level.
-bool talent_open(const Player& p) {
+bool talent_open(const PlayerStatus& s) {
     for (const Talent& t : TALENTS())
-        if (p.talent_level(t.id) < t.max_level) return true;
+        if (s.talent_level(t.id) < t.max_level) return true;
     return false;
 }
 
@@ -167,8 +167,8 @@ double weapon_worth(const MainWeapon& w) {
     return worth;
 }
 
-double held_weapon_worth(const Player& p) {
-    return p.equipped_main ? weapon_worth(*p.equipped_main) : -1;
+double held_weapon_worth(const PlayerStatus& s) {
+    return s.equipped_main() ? weapon_worth(*s.equipped_main()) : -1;
 }
 
 // What to do with the bag next: put on a better piece or weapon, or sell a weapon no better than
@@ -178,15 +178,15 @@ struct BagAction {
     const char* verb = "";  // the dialog's button, by its text's start
 };
 
-BagAction bag_action(const Player& p) {
-    for (size_t i = 0; i < p.inventory.size(); ++i) {
-        if (const auto* item = std::get_if<EquipmentItem>(&p.inventory[i])) {
+BagAction bag_action(const PlayerStatus& s) {
+    for (size_t i = 0; i < s.inventory().size(); ++i) {
+        if (const auto* item = std::get_if<EquipmentItem>(&s.inventory()[i])) {
             if (item->slot.empty()) continue;
-            const EquipmentItem* worn = p.equipped_in(item->slot);
+            const EquipmentItem* worn = s.equipped_in(item->slot);
             if (!worn || piece_worth(*item) > piece_worth(*worn))
                 return {int64_t(i), InventoryPanel::EQUIP_TEXT};
-        } else if (const auto* weapon = std::get_if<MainWeapon>(&p.inventory[i])) {
-            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(p) ? InventoryPanel::EQUIP_TEXT
+        } else if (const auto* weapon = std::get_if<MainWeapon>(&s.inventory()[i])) {
+            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(s) ? InventoryPanel::EQUIP_TEXT
                                                                              : ItemDetailDialog::SELL_TEXT};
         }
     }
@@ -207,7 +207,7 @@ bool press_prefix(World& world, Control* root, std::string_view prefix) {
 // the dialog's equip button; a weapon no better than the one in hand is sold the same way.
 void answer_bag(World& world, Hud& hud, Control* panel) {
     auto* player = world.first<Player>("player");
-    BagAction action = player ? bag_action(*player) : BagAction{};
+    BagAction action = player ? bag_action(player->status()) : BagAction{};
     int64_t pick = action.index;
     if (Control* dialog = hud.modal_layer()->dialog_view()) {
         if (pick < 0 || !press_prefix(world, dialog, action.verb))
@@ -227,7 +227,7 @@ void answer_bag(World& world, Hud& hud, Control* panel) {
 bool open_bag(World& world) {
     auto* hud = world.first<Hud>("hud");
     auto* player = world.first<Player>("player");
-    if (!hud || !player || world.paused() || bag_action(*player).index < 0) return false;
+    if (!hud || !player || world.paused() || bag_action(player->status()).index < 0) return false;
     Button* bag = hud->widgets().inventory;
     if (!bag->is_visible_in_tree()) return false;
     click_control(world, bag);
@@ -260,7 +260,8 @@ bool answer_panel(World& world) {
 bool open_talents(World& world) {
     auto* hud = world.first<Hud>("hud");
     auto* player = world.first<Player>("player");
-    if (!hud || !player || player->talent_points <= 0 || !talent_open(*player) || world.paused())
+    if (!hud || !player || player->status().talent_points() <= 0 || !talent_open(player->status()) ||
+        world.paused())
         return false;
     Button* talents = hud->widgets().talent;
     if (!talents->is_visible_in_tree()) return false;
@@ -333,9 +334,10 @@ bool wants_bow(World& world) {
     auto* player = world.first<Player>("player");
     auto* main = world.first<Main>("main");
     if (!player || !main || main->is_in_other_world() || !world.first_in_group("merchant")) return false;
-    if (player->gold < BOW_PRICE || int64_t(player->inventory.size()) >= BAG_ROOM_FOR_WEAPONS) return false;
-    bool bow_in_hand = player->equipped_main && player->equipped_main->kind == BOUGHT_KIND;
-    return !bow_in_hand || player->gold >= SPARE_GOLD;
+    const PlayerStatus& s = player->status();
+    if (s.gold() < BOW_PRICE || int64_t(s.inventory().size()) >= BAG_ROOM_FOR_WEAPONS) return false;
+    bool bow_in_hand = s.equipped_main() && s.equipped_main()->kind == BOUGHT_KIND;
+    return !bow_in_hand || s.gold() >= SPARE_GOLD;
 }
 
 // The merchant's panel: a bow while the gold and the wish last, else close.
@@ -346,13 +348,13 @@ bool answer_merchant(World& world, bool& bought) {
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel || panel->name() != MerchantPanel::NAME) return false;
     auto* player = world.first<Player>("player");
-    size_t before = player ? player->inventory.size() : 0;
+    size_t before = player ? player->status().inventory().size() : 0;
     if (!wants_bow(world) ||
         !click_named(world, panel, MerchantPanel::BUY_BUTTON_PREFIX + std::string(BOUGHT_KIND))) {
         press(world, panel, CLOSE_TEXT);
         return true;
     }
-    bought = player && player->inventory.size() > before;
+    bought = player && player->status().inventory().size() > before;
     return true;
 }
 
@@ -377,7 +379,7 @@ Bot::Errand Bot::_errand(World& world) const {
     auto* camp = world.first<Camp>("camp");
     auto* main = world.first<Main>("main");
     if (!player || !camp || !main || main->is_in_other_world()) return Errand::None;
-    int64_t wood = player->wood;
+    int64_t wood = player->status().wood();
     if (wood >= 1 && camp->health * 2 < camp->max_health) return Errand::Repair;
     size_t towers = world.group_count("towers");
     if (towers < size_t(TOWER_MAX_COUNT) && wood >= TOWER_COST && _failed_spots < int(std::size(TOWER_SPOTS)))
@@ -395,7 +397,7 @@ bool Bot::_answer_camp_panels(World& world, Errand errand) {
     const std::string& name = panel->name();
     auto* player = world.first<Player>("player");
     auto* camp = world.first<Camp>("camp");
-    int64_t wood = player ? player->wood : 0;
+    int64_t wood = player ? player->status().wood() : 0;
     if (name == CampPanel::NAME) {
         bool hurt = camp && camp->health < camp->max_health;
         if (camp && wood > 0 && (camp->health * 2 < camp->max_health || (_topping_up && hurt))) {
@@ -538,8 +540,8 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
             if (const Node2D* drop = nearest<ResourcePickup>(pickups, from, usable)) return drop;
             // Armour, while the bag has room for it.
             auto* player = world.first<Player>("player");
-            bool room = player && (int64_t(player->inventory.size()) < INVENTORY_SIZE ||
-                                   !player->auto_sell_rarity.empty());
+            bool room = player && (int64_t(player->status().inventory().size()) < INVENTORY_SIZE ||
+                                   !player->status().auto_sell_rarity().empty());
             if (room)
                 if (const Node2D* loot = nearest<Loot>(pickups, from, usable)) return loot;
         }

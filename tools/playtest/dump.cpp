@@ -62,37 +62,38 @@ json dump_main(const Main& m) {
     };
 }
 
-json owned_buff_ids(const Player& p);
-json talent_levels(const Player& p);
-json equipped_main(const Player& p);
-json bag(const Player& p);
-json worn(const Player& p);
+json owned_buff_ids(const PlayerStatus& s);
+json talent_levels(const PlayerStatus& s);
+json equipped_main(const PlayerStatus& s);
+json bag(const PlayerStatus& s);
+json worn(const PlayerStatus& s);
 json gems(const std::vector<Gem>& list);
 
 json dump_player(const Player& p) {
+    const PlayerStatus& s = p.status();
     return {
         {"pos", point(p.global_position())},
-        {"health", p.health},
-        {"max_health", p.max_health},
-        {"attack_damage", p.attack_damage},
-        {"move_speed", p.move_speed},
-        {"attack_cooldown", p.attack_cooldown},
-        {"attack_range", p.attack_range},
-        {"pickup_range", p.pickup_range},
-        {"level", p.level},
-        {"xp", p.xp},
-        {"talent_points", p.talent_points},
-        {"gold", p.gold},
-        {"wood", p.wood},
+        {"health", s.health()},
+        {"max_health", s.max_health()},
+        {"attack_damage", s.attack_damage()},
+        {"move_speed", s.move_speed()},
+        {"attack_cooldown", s.attack_cooldown()},
+        {"attack_range", s.attack_range()},
+        {"pickup_range", s.pickup_range()},
+        {"level", s.level()},
+        {"xp", s.xp()},
+        {"talent_points", s.talent_points()},
+        {"gold", s.gold()},
+        {"wood", s.wood()},
         {"facing_left", p.sprite()->flip_h()},
         {"animation", p.sprite()->animation()},
-        {"owned_buffs", owned_buff_ids(p)},
-        {"talent_levels", talent_levels(p)},
-        {"equipped_main", equipped_main(p)},
-        {"inventory", bag(p)},
-        {"equipped", worn(p)},
-        {"auto_sell_rarity", p.auto_sell_rarity},
-        {"rune_inventory", gems(p.rune_inventory)},
+        {"owned_buffs", owned_buff_ids(s)},
+        {"talent_levels", talent_levels(s)},
+        {"equipped_main", equipped_main(s)},
+        {"inventory", bag(s)},
+        {"equipped", worn(s)},
+        {"auto_sell_rarity", s.auto_sell_rarity()},
+        {"rune_inventory", gems(s.rune_inventory())},
     };
 }
 
@@ -118,9 +119,9 @@ json weapon_record(const MainWeapon& w) {
         {"type", "main_weapon"}, {"kind", w.kind}, {"name", w.name}, {"effects", w.bases}, {"dark", w.dark}};
 }
 
-json bag(const Player& p) {
+json bag(const PlayerStatus& s) {
     json out = json::array();
-    for (const InventoryEntry& e : p.inventory) {
+    for (const InventoryEntry& e : s.inventory()) {
         if (const auto* w = std::get_if<MainWeapon>(&e))
             out.push_back(weapon_record(*w));
         else
@@ -129,9 +130,9 @@ json bag(const Player& p) {
     return out;
 }
 
-json worn(const Player& p) {
+json worn(const PlayerStatus& s) {
     json out = json::object();
-    for (const auto& [slot, item] : p.equipped) out[slot] = armour(item);
+    for (const auto& [slot, item] : s.equipped()) out[slot] = armour(item);
     return out;
 }
 
@@ -141,23 +142,22 @@ json gems(const std::vector<Gem>& list) {
     return out;
 }
 
-json owned_buff_ids(const Player& p) {
+json owned_buff_ids(const PlayerStatus& s) {
     json ids = json::array();
-    for (const Buff& b : p.owned_buffs) ids.push_back(b.id);
+    for (const Buff& b : s.owned_buffs()) ids.push_back(b.id);
     return ids;
 }
 
-json talent_levels(const Player& p) {
+json talent_levels(const PlayerStatus& s) {
     json levels = json::object();
-    for (const auto& [id, level] : p.talent_levels) levels[id] = level;
+    for (const auto& [id, level] : s.talent_levels()) levels[id] = level;
     return levels;
 }
 
-json equipped_main(const Player& p) {
-    if (!p.equipped_main) return nullptr;
-    return {{"kind", p.equipped_main->kind},
-            {"name", p.equipped_main->name},
-            {"effects", p.equipped_main->bases}};
+json equipped_main(const PlayerStatus& s) {
+    const std::optional<MainWeapon>& w = s.equipped_main();
+    if (!w) return nullptr;
+    return {{"kind", w->kind}, {"name", w->name}, {"effects", w->bases}};
 }
 
 const char* enemy_kind(const Enemy& e) {

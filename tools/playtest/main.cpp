@@ -9,6 +9,7 @@
 #include "bot.h"
 #include "dump.h"
 #include "engine/random.h"
+#include "game/hud/hud.h"
 #include "game/playfield/main.h"
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
@@ -53,6 +54,9 @@ public:
         _root = _world.root();
         for (const playtest::Command& c : script.commands) {
             std::optional<std::string> err = _execute(c);
+            // A command acts between frames; the display shows what it changed at once, as it
+            // would at the end of a frame.
+            if (auto* hud = _world.first<game::Hud>("hud")) hud->_follow_status();
             if (_quit) break;
             if (err) {
                 std::fprintf(stderr, "%s:%d: %s\n", _opt.script.c_str(), c.line, err->c_str());
@@ -115,10 +119,11 @@ private:
     std::optional<std::string> _grant(const std::vector<std::string>& a) {
         auto* player = _world.first<game::Player>("player");
         if (!player) return "there is no player";
+        game::PlayerStatus& status = player->status();
         long long n = 0;
         if (a[0] == "weapon" || a[0] == "spare") {
             if (a[1] == "none") {
-                player->equipped_main.reset();
+                status.edit([](game::PlayerStatus::Fields& f) { f.equipped_main.reset(); });
             } else {
                 game::MainWeapon w;
                 w.kind = a[1];
@@ -130,13 +135,12 @@ private:
                 }
                 // A spare goes to the bag as a dropped weapon would.
                 if (a[0] == "spare") {
-                    if (!player->add_main_weapon(w)) return "the bag is full";
+                    if (!status.add_main_weapon(w)) return "the bag is full";
                     return std::nullopt;
                 }
-                player->equipped_main = std::move(w);
+                status.edit([&w](game::PlayerStatus::Fields& f) { f.equipped_main = std::move(w); });
             }
-            player->_recalculate_stats();
-            player->_refresh_hud();
+            status._recalculate_stats();
             return std::nullopt;
         }
         if (a[0] == "item") {
@@ -144,19 +148,19 @@ private:
             std::optional<game::EquipmentItem> item = _item(a[1], a[2], {a.begin() + 3, a.end()}, false, why);
             if (!item) return why;
             // Auto-sell may take it, as it takes a pickup; else a full bag has no room for it.
-            if (!player->add_to_inventory(*item)) return "the bag is full";
+            if (!status.add_to_inventory(*item)) return "the bag is full";
             return std::nullopt;
         }
         playtest::parse_int(a[1], n);
-        int64_t held = a[0] == "gold" ? player->gold : a[0] == "wood" ? player->wood : player->xp;
+        int64_t held = a[0] == "gold" ? status.gold() : a[0] == "wood" ? status.wood() : status.xp();
         long long most = a[0] == "xp" ? playtest::MAX_XP_GRANT : playtest::MAX_AMOUNT;
         // The parser bounds n, so the test itself cannot overflow.
         if (held > most - n)
             return "grant " + a[0] + " " + std::to_string(n) + " with " + std::to_string(held) +
                    " already held goes over the limit of " + std::to_string(most);
-        if (a[0] == "gold") player->add_gold(n);
-        if (a[0] == "wood") player->add_wood(n);
-        if (a[0] == "xp") player->gain_exp(n);
+        if (a[0] == "gold") status.add_gold(n);
+        if (a[0] == "wood") status.add_wood(n);
+        if (a[0] == "xp") status.gain_exp(n);
         return std::nullopt;
     }
 
@@ -232,7 +236,7 @@ private:
             if (hurt)
                 player->take_damage(int64_t(n));
             else
-                player->heal(int64_t(n));
+                player->status().heal(int64_t(n));
         } else {
             auto* camp = _world.first<game::Camp>("camp");
             if (!camp) return "there is no camp";

@@ -2,8 +2,8 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
+#include "game/records/player_status.h"
 #include "game/rules/item_text.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -25,9 +25,9 @@ void _show_auto_sell_menu(PanelContext& ctx) {
 }
 
 void _set_auto_sell(PanelContext& ctx, std::string_view threshold) {
-    if (Player* p = ctx.player()) {
-        p->auto_sell_rarity = std::string(threshold);
-        p->auto_sell_inventory();
+    if (PlayerStatus* s = ctx.status()) {
+        s->set_auto_sell_rarity(threshold);
+        s->auto_sell_inventory();
     }
     ctx.host->close_dialog();
     ctx.host->rebuild();

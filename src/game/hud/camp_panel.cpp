@@ -4,9 +4,9 @@
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/hud/tower_list_panel.h"
+#include "game/records/player_status.h"
 #include "game/rules/text_format.h"
 #include "game/world/camp.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -16,8 +16,8 @@ constexpr Vec2 BUTTON_MIN{400, 42};
 
 std::unique_ptr<Control> CampPanel::build(PanelContext& ctx) {
     Camp* camp = ctx.world ? ctx.world->first<Camp>("camp") : nullptr;
-    Player* p = ctx.player();
-    int64_t wood = p ? p->wood : 0;
+    const PlayerStatus* s = ctx.status();
+    int64_t wood = s ? s->wood() : 0;
     VBox* column = nullptr;
     auto panel = _make_panel_box("营地", column);
     Label* line = centred_line(
@@ -55,8 +55,7 @@ std::unique_ptr<Control> CampPanel::build(PanelContext& ctx) {
 }
 
 void CampPanel::_on_repair_camp(PanelContext& ctx) {
-    Player* p = ctx.player();
-    if (p && p->repair_camp()) ctx.host->rebuild();
+    if (ctx.repair_camp()) ctx.host->rebuild();
 }
 
 void CampPanel::_on_upgrade_camp(PanelContext& ctx) {

@@ -2,7 +2,6 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -10,7 +9,7 @@ std::unique_ptr<Control> DeathPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("你死了", column);
     centred_button(column, REVIVE_TEXT, END_BUTTON_MIN, [&ctx] {
-        if (Player* p = ctx.player()) p->respawn();
+        ctx.revive_player();
         ctx.host->close();
     });
     centred_button(column, RESTART_TEXT, END_BUTTON_MIN, [&ctx] { ctx.restart_run(); });

@@ -246,6 +246,22 @@ void Hud::_process(double delta) {
     if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent"))
         _toggle_talent_panel();
     _refresh();
+    // At the end of the frame, after every object's update and the hits that land then, so the
+    // widgets show the frame's last values.
+    call_deferred([w = world(), id = id()] {
+        if (auto* hud = w->find<Hud>(id)) hud->_follow_status();
+    });
+}
+
+void Hud::_follow_status() {
+    Player* p = player();
+    if (!p) return;
+    const PlayerStatus& s = p->status();
+    if (_shown_revision == s.revision()) return;
+    _shown_revision = s.revision();
+    update_stats(s.health(), s.max_health(), s.attack_damage());
+    update_progression(s.level(), s.xp(), exp_to_next_level(s.level()), s.talent_points());
+    update_resources(s.gold(), s.wood());
 }
 
 bool Hud::_near(const char* group, float range) const {

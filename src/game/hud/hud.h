@@ -76,10 +76,14 @@ public:
     void _ready() override;
     void _process(double delta) override;
 
-    // ---- status
-    void update_stats(int64_t hp, int64_t max_hp, int64_t attack) override;
-    void update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp) override;
-    void update_resources(int64_t gold, int64_t wood) override;
+    // ---- status. The character's three follow its record at the end of every frame in which it
+    // changed.
+    void update_stats(int64_t hp, int64_t max_hp, int64_t attack);
+    void update_progression(int64_t lv, int64_t exp_value, int64_t exp_to_next, int64_t tp);
+    void update_resources(int64_t gold, int64_t wood);
+    // Shows the player's record when it changed since it was last shown. Also for the runner,
+    // whose commands change the record between frames.
+    void _follow_status();
     void update_level_wave(int64_t level, int64_t wave, bool is_boss) override;
     void show_free_wave(int64_t n) override;
     void update_camp_health(int64_t health, int64_t max_health) override;
@@ -148,6 +152,8 @@ private:
     Label* _build_hint = nullptr;
     ModalHost* _modal = nullptr;
     NodeId _player;
+    // The record's change count last shown; none before the first showing.
+    std::optional<uint64_t> _shown_revision;
     BossSource _boss_source = BossSource::None;
 };
 

@@ -7,10 +7,10 @@
 #include "game/hud/item_detail_dialog.h"
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
+#include "game/records/player_status.h"
 #include "game/rules/item_text.h"
 #include "game/rules/text_format.h"
 #include "game/world/hud_port.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -48,9 +48,9 @@ protected:
 };
 
 template <class T>
-const T* entry_at(const Player& p, int64_t index) {
-    if (index < 0 || index >= int64_t(p.inventory.size())) return nullptr;
-    return std::get_if<T>(&p.inventory[size_t(index)]);
+const T* entry_at(const PlayerStatus& s, int64_t index) {
+    if (index < 0 || index >= int64_t(s.inventory().size())) return nullptr;
+    return std::get_if<T>(&s.inventory()[size_t(index)]);
 }
 
 std::string weapon_tooltip(const MainWeapon& w) {
@@ -79,7 +79,7 @@ std::unique_ptr<Control> InventoryPanel::build(PanelContext& ctx) {
 }
 
 std::unique_ptr<Control> InventoryPanel::_build_body_panel(PanelContext& ctx) {
-    Player* p = ctx.player();
+    const PlayerStatus* s = ctx.status();
     auto figure = std::make_unique<Control>("BodyFigure");
     figure->set_custom_minimum_size(FIGURE_SIZE);
     figure->set_mouse_filter(MouseFilter::Ignore);
@@ -88,7 +88,7 @@ std::unique_ptr<Control> InventoryPanel::_build_body_panel(PanelContext& ctx) {
     figure->add(std::move(body));
     for (const SlotPlace& place : SLOT_TABLE) {
         std::string key(place.key);
-        const EquipmentItem* worn = p ? p->equipped_in(key) : nullptr;
+        const EquipmentItem* worn = s ? s->equipped_in(key) : nullptr;
         auto b = std::make_unique<SlotButton>(worn ? worn->name : std::string(place.name));
         b->set_name("Slot_" + key);
         b->set_font_size(SLOT_FONT);
@@ -112,10 +112,10 @@ std::unique_ptr<Control> InventoryPanel::_build_body_panel(PanelContext& ctx) {
 }
 
 std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx) {
-    Player* p = ctx.player();
+    const PlayerStatus* s = ctx.status();
     auto side = std::make_unique<VBox>();
     side->set_separation(10);
-    size_t count = p ? p->inventory.size() : 0;
+    size_t count = s ? s->inventory().size() : 0;
     auto heading = std::make_unique<Label>(format_text("背包 %lld/%lld", int64_t(count), INVENTORY_SIZE), 18,
                                            COUNT_COLOR);
     heading->set_name("BagCount");
@@ -130,7 +130,7 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
                                    CELL_SIZE.y * float(rows) + GRID_GAP * float(rows - 1)});
     grid->set_v_size_flag(SizeFlag::Begin);
     for (size_t i = 0; i < count; ++i) {
-        const InventoryEntry& entry = p->inventory[i];
+        const InventoryEntry& entry = s->inventory()[i];
         auto cell = std::make_unique<Button>(_display_name(entry));
         cell->set_name(BAG_CELL_PREFIX + std::to_string(i));
         cell->set_custom_minimum_size(CELL_SIZE);
@@ -143,7 +143,7 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
             const auto& item = std::get<EquipmentItem>(entry);
             cell->set_icon(std::string(slot_icon(item.slot)));
             cell->set_text_color(item.color);
-            cell->set_tooltip(bag_item_tooltip(item, p->equipped_in(item.slot)));
+            cell->set_tooltip(bag_item_tooltip(item, s->equipped_in(item.slot)));
             cell->on_right_pressed = [] { _on_item_right_click(); };
         }
         cell->on_pressed = [this, &ctx, index = int64_t(i)] { _on_inventory_clicked(ctx, index); };
@@ -157,7 +157,7 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
     auto foot = std::make_unique<HBox>();
     foot->set_separation(12);
     auto sell = std::make_unique<Button>(
-        "自动回收：" + _auto_sell_label(p ? std::string_view(p->auto_sell_rarity) : std::string_view()));
+        "自动回收：" + _auto_sell_label(s ? std::string_view(s->auto_sell_rarity()) : std::string_view()));
     sell->set_name("AutoSellButton");
     sell->set_custom_minimum_size(FOOT_BUTTON_MIN);
     sell->on_pressed = [&ctx] { _show_auto_sell_menu(ctx); };
@@ -172,64 +172,65 @@ std::unique_ptr<Control> InventoryPanel::_build_inventory_grid(PanelContext& ctx
 }
 
 void InventoryPanel::_on_inventory_clicked(PanelContext& ctx, int64_t index) {
-    Player* p = ctx.player();
-    if (!p || index < 0 || index >= int64_t(p->inventory.size())) return;
-    if (entry_at<MainWeapon>(*p, index)) {
+    const PlayerStatus* s = ctx.status();
+    if (!s || index < 0 || index >= int64_t(s->inventory().size())) return;
+    if (entry_at<MainWeapon>(*s, index)) {
         _show_item_detail(
-            ctx, p->inventory[size_t(index)], EQUIP_TEXT,
+            ctx, s->inventory()[size_t(index)], EQUIP_TEXT,
             [this, &ctx, index] { _confirm_equip_main(ctx, index); },
             [this, &ctx, index] { _confirm_sell_main(ctx, index); });
         return;
     }
-    const auto* item = entry_at<EquipmentItem>(*p, index);
+    const auto* item = entry_at<EquipmentItem>(*s, index);
     std::optional<EquipmentItem> worn;
-    if (const EquipmentItem* w = p->equipped_in(item->slot)) worn = *w;
+    if (const EquipmentItem* w = s->equipped_in(item->slot)) worn = *w;
     _show_item_detail(
         ctx, *item, EQUIP_TEXT, [this, &ctx, index] { _confirm_equip(ctx, index); },
         [this, &ctx, index] { _confirm_sell(ctx, index); }, std::move(worn));
 }
 
 void InventoryPanel::_on_slot_clicked(PanelContext& ctx, const std::string& slot) {
-    Player* p = ctx.player();
-    const EquipmentItem* worn = p ? p->equipped_in(slot) : nullptr;
+    const PlayerStatus* s = ctx.status();
+    const EquipmentItem* worn = s ? s->equipped_in(slot) : nullptr;
     if (!worn) return;
     // No sell button: a worn piece is sold only after it has been taken off.
     _show_item_detail(ctx, *worn, "卸下", [this, &ctx, slot] { _confirm_unequip(ctx, slot); });
 }
 
 void InventoryPanel::_confirm_equip(PanelContext& ctx, int64_t index) {
-    Player* p = ctx.player();
-    if (!p || !p->equip_item(index)) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || !s->equip_item(index)) return;
     _close_item_detail(ctx);
     ctx.host->rebuild();
 }
 
 void InventoryPanel::_confirm_unequip(PanelContext& ctx, const std::string& slot) {
-    Player* p = ctx.player();
-    if (!p || !p->unequip_item(slot)) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || !s->unequip_item(slot)) return;
     _close_item_detail(ctx);
     ctx.host->rebuild();
 }
 
 void InventoryPanel::_confirm_sell(PanelContext& ctx, int64_t index) {
-    Player* p = ctx.player();
-    if (!p || p->sell_item(index) <= 0) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || s->sell_item(index) <= 0) return;
     _close_item_detail(ctx);
     ctx.host->rebuild();
 }
 
 void InventoryPanel::_confirm_equip_main(PanelContext& ctx, int64_t index) {
-    Player* p = ctx.player();
-    if (!p || !p->equip_main_from_inventory(index)) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || !s->equip_main_from_inventory(index)) return;
     if (HudPort* h = find_hud(ctx.world))
-        h->show_pickup_toast("已装备主武器：" + (p->equipped_main ? p->equipped_main->name : std::string()));
+        h->show_pickup_toast("已装备主武器：" +
+                             (s->equipped_main() ? s->equipped_main()->name : std::string()));
     _close_item_detail(ctx);
     _refresh_main_source(ctx);
 }
 
 void InventoryPanel::_confirm_sell_main(PanelContext& ctx, int64_t index) {
-    Player* p = ctx.player();
-    if (!p || p->sell_main_weapon(index) <= 0) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || s->sell_main_weapon(index) <= 0) return;
     _close_item_detail(ctx);
     _refresh_main_source(ctx);
 }

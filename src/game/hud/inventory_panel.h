@@ -1,6 +1,6 @@
 #pragma once
 // The bag panel: the body figure with the eight worn slots, the bag's grid with its count, the
-// auto-sell choice and the close button. Every change goes through the player and rebuilds it.
+// auto-sell choice and the close button. Every change goes through the character's record and rebuilds it.
 
 #include <array>
 #include <string>

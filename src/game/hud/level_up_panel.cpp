@@ -2,7 +2,7 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
-#include "game/world/player.h"
+#include "game/records/player_status.h"
 
 namespace eh::game {
 
@@ -26,7 +26,7 @@ std::unique_ptr<Control> LevelUpPanel::build(PanelContext& ctx) {
 }
 
 void LevelUpPanel::_on_buff_chosen(PanelContext& ctx, const Buff& buff) {
-    if (Player* p = ctx.player()) p->apply_buff(buff);
+    if (PlayerStatus* s = ctx.status()) s->apply_buff(buff);
     ctx.host->close();
 }
 

@@ -2,9 +2,9 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
+#include "game/records/player_status.h"
 #include "game/rules/text_format.h"
 #include "game/world/hud_port.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -17,10 +17,10 @@ constexpr const char* KINDS[] = {"club", "bow"};
 }  // namespace
 
 std::unique_ptr<Control> MerchantPanel::build(PanelContext& ctx) {
-    Player* p = ctx.player();
+    const PlayerStatus* s = ctx.status();
     VBox* column = nullptr;
     auto panel = _make_panel_box("商人", column);
-    centred_line(column, format_text("金币：%lld", p ? p->gold : 0), 18, GOLD_COLOR)->set_name("GoldLine");
+    centred_line(column, format_text("金币：%lld", s ? s->gold() : 0), 18, GOLD_COLOR)->set_name("GoldLine");
     centred_line(column, OFFER_LINE, 15, OFFER_COLOR);
     for (const char* kind : KINDS) {
         auto row = std::make_unique<HBox>();
@@ -49,9 +49,9 @@ std::unique_ptr<Control> MerchantPanel::build(PanelContext& ctx) {
 }
 
 void MerchantPanel::_on_buy_main_weapon(PanelContext& ctx, std::string_view kind) {
-    Player* p = ctx.player();
+    PlayerStatus* s = ctx.status();
     HudPort* hud = find_hud(ctx.world);
-    if (p && p->buy_main_weapon(kind)) {
+    if (s && s->buy_main_weapon(kind)) {
         if (hud)
             hud->show_pickup_toast(
                 format_text("买到 %s，去背包点它装备为主武器", std::string(MAIN_WEAPON_KIND_NAMES[kind])));

@@ -8,8 +8,24 @@
 
 namespace eh::game {
 
-Player* PanelContext::player() const {
-    return world ? world->find<Player>(player_id) : nullptr;
+namespace {
+Player* find_player(const PanelContext& ctx) {
+    return ctx.world ? ctx.world->find<Player>(ctx.player_id) : nullptr;
+}
+}  // namespace
+
+PlayerStatus* PanelContext::status() const {
+    Player* p = find_player(*this);
+    return p ? &p->status() : nullptr;
+}
+
+void PanelContext::revive_player() const {
+    if (Player* p = find_player(*this)) p->status().respawn();
+}
+
+bool PanelContext::repair_camp() const {
+    Player* p = find_player(*this);
+    return p && p->repair_camp();
 }
 
 Main* PanelContext::main() const {

@@ -16,7 +16,7 @@ namespace eh::game {
 
 class Main;
 class ModalHost;
-class Player;
+class PlayerStatus;
 
 // What a panel reaches: the host to close, rebuild or switch itself, and the objects it shows.
 class PanelContext {
@@ -25,8 +25,12 @@ public:
     ModalHost* host = nullptr;
     NodeId player_id;
 
-    // The HUD's player while it lives; null after it has gone.
-    Player* player() const;
+    // The record of the HUD's player while the player lives; null after it has gone.
+    PlayerStatus* status() const;
+    // Brings the fallen character back where it stands.
+    void revive_player() const;
+    // One wood for the camp's repair; false without wood, a camp or the player.
+    bool repair_camp() const;
     Main* main() const;
     // Closes the open panel and rebuilds the whole playfield at the end of the frame.
     void restart_run() const;

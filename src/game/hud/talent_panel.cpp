@@ -2,8 +2,8 @@
 
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
+#include "game/records/player_status.h"
 #include "game/rules/text_format.h"
-#include "game/world/player.h"
 
 namespace eh::game {
 
@@ -16,13 +16,13 @@ constexpr Color POINTS_COLOR{1.0f, 0.85f, 0.4f};
 }  // namespace
 
 std::unique_ptr<Control> TalentPanel::build(PanelContext& ctx) {
-    Player* p = ctx.player();
-    int64_t points = p ? p->talent_points : 0;
+    const PlayerStatus* s = ctx.status();
+    int64_t points = s ? s->talent_points() : 0;
     VBox* column = nullptr;
     auto panel = _make_panel_box("天赋", column);
     centred_line(column, format_text("天赋点 %lld", points), 18, POINTS_COLOR);
     for (const Talent& t : TALENTS()) {
-        int64_t lv = p ? p->talent_level(t.id) : 0;
+        int64_t lv = s ? s->talent_level(t.id) : 0;
         auto row = std::make_unique<HBox>();
         row->set_separation(10);
         row->set_name(ROW_PREFIX + t.id);
@@ -47,8 +47,8 @@ std::unique_ptr<Control> TalentPanel::build(PanelContext& ctx) {
 }
 
 void TalentPanel::_on_talent_plus(PanelContext& ctx, const std::string& id) {
-    Player* p = ctx.player();
-    if (!p || !p->spend_talent_point(id)) return;
+    PlayerStatus* s = ctx.status();
+    if (!s || !s->spend_talent_point(id)) return;
     ctx.host->rebuild();
 }
 

@@ -4,8 +4,8 @@
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/hud/tower_list_panel.h"
+#include "game/records/player_status.h"
 #include "game/rules/text_format.h"
-#include "game/world/player.h"
 #include "game/world/tower.h"
 
 namespace eh::game {
@@ -29,12 +29,12 @@ std::unique_ptr<Control> TowerPanel::build(PanelContext& ctx) {
         Button* upgrade = nullptr;
         if (t->level < TOWER_MAX_LEVEL) {
             int64_t cost = tower_upgrade_cost(t->level);
-            Player* p = ctx.player();
+            const PlayerStatus* s = ctx.status();
             upgrade = centred_button(column,
                                      format_text("升级（消耗 %lld 木材，伤害 %lld → %lld）", cost, t->damage,
                                                  tower_damage(t->level + 1)),
                                      BUTTON_MIN, [this, &ctx] { _on_upgrade_tower(ctx); });
-            upgrade->set_disabled(!p || p->wood < cost);
+            upgrade->set_disabled(!s || s->wood() < cost);
         } else {
             upgrade = centred_button(column, "已满级", BUTTON_MIN, {});
             upgrade->set_disabled(true);

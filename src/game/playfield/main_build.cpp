@@ -144,12 +144,11 @@ bool Main::_try_build_tower(Vec2 pos) {
     Player* p = player();
     if (!p) return false;
     if (world()->group_count("towers") >= size_t(TOWER_MAX_COUNT)) return false;
-    if (p->wood < TOWER_COST) return false;
     pos = clamp_to_map_margin(pos);
     // A footing over the character would shut it in.
     if (pos.distance_to(p->global_position() - Tower::FOOT_OFFSET) < Tower::FOOT_RADIUS + Player::BODY_RADIUS)
         return false;
-    p->add_wood(-TOWER_COST);
+    if (!p->status().spend_wood(TOWER_COST)) return false;
     auto tower = std::make_unique<Tower>();
     tower->set_position(pos);
     add(std::move(tower));

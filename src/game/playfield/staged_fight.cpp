@@ -31,8 +31,8 @@ bool stage_fight(World& world, int enemy_count, const FightMix& mix) {
     bow.kind = "bow";
     bow.name = "弓箭";
     bow.bases = {"double_arrow", "double_arrow", "double_arrow", "split", "split"};
-    player->equipped_main = bow;
-    player->_recalculate_stats();
+    player->status().edit([&](PlayerStatus::Fields& f) { f.equipped_main = bow; });
+    player->status()._recalculate_stats();
     const double share = std::clamp(mix.ranged_share, 0.0, 1.0);
     for (int i = 0; i < enemy_count; ++i) {
         // A thrower wherever the running count of throwers steps up.

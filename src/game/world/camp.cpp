@@ -87,9 +87,7 @@ bool Camp::upgrade() {
     if (level >= CAMP_MAX_LEVEL) return false;
     Player* player = world() ? world()->first<Player>("player") : nullptr;
     if (!player) return false;
-    int64_t cost = camp_upgrade_cost(level);
-    if (player->wood < cost) return false;
-    player->add_wood(-cost);
+    if (!player->status().spend_wood(camp_upgrade_cost(level))) return false;
     ++level;
     max_health = camp_max_health(level);
     health = max_health;

@@ -261,12 +261,14 @@ void Enemy::_die() {
     if (roll_chance(LOOT_DROP_CHANCE)) _drop_loot(pos);
     Player* player = _live_player();
     if (is_rare && roll_chance(GEM_DROP_CHANCE)) {
-        std::string kind = player && player->equipped_main ? player->equipped_main->kind : std::string{};
+        const MainWeapon* held =
+            player && player->status().equipped_main() ? &*player->status().equipped_main() : nullptr;
+        std::string kind = held ? held->kind : std::string{};
         _drop_gem(pos + GEM_DROP_OFFSET, kind);
     }
     if (player) {
-        player->add_gold(roll_kill_gold());
-        player->gain_exp(EXP_PER_KILL);
+        player->status().add_gold(roll_kill_gold());
+        player->status().gain_exp(EXP_PER_KILL);
     }
     if (roll_chance(HEAL_DROP_CHANCE)) _drop_heal_orb(pos);
 

@@ -41,7 +41,8 @@ void Loot::_process(double delta) {
     if (!player) return;
     Vec2 d = player->global_position() - global_position();
     // A full bag leaves the piece here; the same attempt comes again next frame.
-    if (std::hypot(double(d.x), double(d.y)) < player->pickup_range && player->add_to_inventory(equipment))
+    if (std::hypot(double(d.x), double(d.y)) < player->status().pickup_range() &&
+        player->status().add_to_inventory(equipment))
         queue_free();
 }
 

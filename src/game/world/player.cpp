@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log.h"
 #include "engine/timer.h"
 #include "engine/world.h"
+#include "game/world/camp.h"
 #include "game/world/hud_port.h"
 #include "game/world/layers.h"
 
@@ -30,33 +32,6 @@ const std::vector<ActionDefault>& default_actions() {
     return defaults;
 }
 
-struct StatSums {
-    double add_atk = 0, mul_atk = 0, add_hp = 0, mul_hp = 0, mul_spd = 0, mul_cd = 0, add_range = 0,
-           add_pickup = 0;
-
-    void gather(std::string_view stat, std::string_view op, double value) {
-        if (op == "add") {
-            if (stat == STAT_ATTACK_DAMAGE)
-                add_atk += value;
-            else if (stat == STAT_MAX_HEALTH)
-                add_hp += value;
-            else if (stat == STAT_ATTACK_RANGE)
-                add_range += value;
-            else if (stat == STAT_PICKUP_RANGE)
-                add_pickup += value;
-        } else {
-            if (stat == STAT_ATTACK_DAMAGE)
-                mul_atk += value;
-            else if (stat == STAT_MAX_HEALTH)
-                mul_hp += value;
-            else if (stat == STAT_MOVE_SPEED)
-                mul_spd += value;
-            else if (stat == STAT_ATTACK_COOLDOWN)
-                mul_cd += value;
-        }
-    }
-};
-
 }  // namespace
 
 Player::Player() : MovingBody("Player") {
@@ -67,7 +42,8 @@ Player::Player() : MovingBody("Player") {
     auto area = std::make_unique<Area>("AttackArea");
     area->set_collision_layer(0);
     area->set_collision_mask(LAYER_ENEMIES_AND_TREES);
-    area->add_shape(CircleShape{float(attack_range)});
+    _attack_area_radius = float(_status.attack_range());
+    area->add_shape(CircleShape{_attack_area_radius});
     _attack_area = add(std::move(area));
 
     auto sprite = std::make_unique<AnimatedSprite>("AnimatedSprite");
@@ -86,7 +62,9 @@ void Player::_ready() {
     _sprite->play("idle");
     _camera->set_limits(0, 0, int(MAP_SIZE.x), int(MAP_SIZE.y));
     _camera->make_current();
-    _recalculate_stats();
+    _status.set_notices(&_notices);
+    _status._recalculate_stats();
+    _sync_attack_area();
     // Everything of the composition has started by the end of this frame.
     call_deferred([this] { _link_hud(); });
 }
@@ -111,19 +89,22 @@ void Player::_build_animations() {
 void Player::_link_hud() {
     auto* node = world() ? world()->first_in_group("hud") : nullptr;
     _hud = node && dynamic_cast<HudPort*>(node) ? node->id() : NodeId{};
-    _refresh_hud();
 }
 
 HudPort* Player::hud() const {
     return world() ? world()->find<HudPort>(_hud) : nullptr;
 }
 
-void Player::_refresh_hud() {
-    HudPort* h = hud();
-    if (!h) return;
-    h->update_stats(health, max_health, attack_damage);
-    h->update_progression(level, xp, exp_to_next_level(level), talent_points);
-    h->update_resources(gold, wood);
+void Player::HudNotices::show_pickup_toast(const std::string& text, std::optional<Color> color) {
+    if (HudPort* h = _player.hud()) h->show_pickup_toast(text, color);
+}
+
+void Player::HudNotices::show_item_pickup(const EquipmentItem& item, bool recycled) {
+    if (HudPort* h = _player.hud()) h->show_item_pickup(item, recycled);
+}
+
+void Player::HudNotices::show_level_up_choice(int64_t levels_gained) {
+    if (HudPort* h = _player.hud()) h->show_level_up_choice(levels_gained);
 }
 
 Vec2 Player::move_vector() const {
@@ -134,14 +115,24 @@ Vec2 Player::move_vector() const {
     return v;
 }
 
+void Player::_sync_attack_area() {
+    float radius = float(_status.attack_range());
+    if (radius == _attack_area_radius) return;
+    _attack_area_radius = radius;
+    _attack_area->set_shape(0, CircleShape{radius});
+}
+
 void Player::_physics_process(double delta) {
+    // Whatever changed the record since the last step (a panel, a pickup, a script), the overlaps
+    // read at the end of this step see the reach it made.
+    _sync_attack_area();
     // Down at 0 health the character waits for its revival; it neither walks nor fights.
-    if (health <= 0) {
+    if (_status.health() <= 0) {
         move_and_slide({}, delta);
         return;
     }
     Vec2 move = move_vector();
-    move_and_slide(move * float(move_speed), delta);
+    move_and_slide(move * float(_status.move_speed()), delta);
     Vec2 p = position();
     Vec2 clamped{std::clamp(p.x, 0.0f, MAP_SIZE.x), std::clamp(p.y, 0.0f, MAP_SIZE.y)};
     if (clamped != p) set_position(clamped);
@@ -164,38 +155,38 @@ void Player::_process(double delta) {
     } else {
         _sprite->set_modulate(colors::WHITE);
     }
-    if (_attack_timer == 0 && health > 0) _try_attack();
+    if (_attack_timer == 0 && _status.health() > 0) _try_attack();
     if (world()->input().is_action_just_pressed("toggle_inventory"))
         if (HudPort* h = hud()) h->_toggle_inventory();
 }
 
-void Player::_recalculate_stats() {
-    StatSums s;
-    for (const auto& [slot, item] : equipped)
-        for (const Affix& a : item.affixes) s.gather(a.stat, a.op, a.value);
-    for (const Buff& b : owned_buffs) s.gather(b.stat, b.op, b.value);
-    for (const auto& [id, lv] : talent_levels)
-        if (std::optional<Talent> t = find_talent(id)) s.gather(t->stat, t->op, t->value * double(lv));
-    if (equipped_main) {
-        std::string_view kind = equipped_main->kind.empty() ? std::string_view("club") : equipped_main->kind;
-        for (const std::string& id : effective_effects(*equipped_main)) {
-            std::optional<WeaponBase> b = find_main_base(kind, id);
-            if (!b) continue;
-            s.add_range += b->range_bonus;
-            s.mul_cd -= b->aspd_pct;
-        }
-        for (const Affix& a : equipped_main->affixes) s.gather(a.stat, a.op, a.value);
-    }
+// ---------------------------------------------------------------- damage, death and the camp
 
-    int64_t old_max = max_health;
-    attack_damage = int64_t((double(base_attack_damage) + s.add_atk) * (1.0 + s.mul_atk));
-    max_health = int64_t((double(base_max_health) + s.add_hp) * (1.0 + s.mul_hp));
-    move_speed = base_move_speed * (1.0 + s.mul_spd);
-    attack_cooldown = std::clamp(base_attack_cooldown * (1.0 + s.mul_cd), 0.1, 10.0);
-    attack_range = base_attack_range + s.add_range;
-    pickup_range = base_pickup_range + s.add_pickup;
-    health = std::clamp(health + (max_health - old_max), int64_t(1), std::max<int64_t>(1, max_health));
-    _attack_area->set_shape(0, CircleShape{float(attack_range)});
+void Player::take_damage(int64_t amount) {
+    bool down = _status.take_damage(amount, god_mode);
+    _hurt_flash = HURT_FLASH_TIME;
+    // A hit while already down dies again; the HUD shows its death panel only once.
+    if (down) _die();
+}
+
+// Hits arrive as reals; the character's health is whole, so the fraction is dropped
+// (truncation toward zero).
+void Player::take_damage(double amount, Vec2) {
+    take_damage(static_cast<int64_t>(amount));
+}
+
+void Player::_die() {
+    log_line("玩家死亡！");
+    if (HudPort* h = hud(); h && h->show_death_options()) return;
+    // Nobody to ask: revive on the spot.
+    _status.respawn();
+}
+
+bool Player::repair_camp() {
+    Camp* camp = world() ? world()->first<Camp>("camp") : nullptr;
+    if (!camp || !_status.spend_wood(1)) return false;
+    camp->repair(CAMP_REPAIR_PER_WOOD);
+    return true;
 }
 
 }  // namespace eh::game

@@ -39,15 +39,16 @@ double angle_between(Vec2 a, Vec2 b) {
 }  // namespace
 
 std::vector<std::string> Player::_effective_effects() {
-    if (!equipped_main) return {};
-    _ensure_sockets();
-    return effective_effects(*equipped_main);
+    if (!_status.equipped_main()) return {};
+    _status._ensure_sockets();
+    return effective_effects(*_status.equipped_main());
 }
 
 int64_t Player::_sum_effect(int64_t WeaponBase::*field) {
     std::vector<std::string> ids = _effective_effects();
     if (ids.empty()) return 0;
-    std::string_view kind = equipped_main->kind.empty() ? std::string_view("club") : equipped_main->kind;
+    const MainWeapon& weapon = *_status.equipped_main();
+    std::string_view kind = weapon.kind.empty() ? std::string_view("club") : weapon.kind;
     int64_t total = 0;
     for (const std::string& id : ids)
         if (auto base = find_main_base(kind, id)) total += (*base).*field;
@@ -86,7 +87,7 @@ void Player::_try_attack() {
         if (Node2D* target = _ordered_nearest_target({"enemies", "trees"}, THROW_RANGE)) _throw_club(target);
         return;
     }
-    if (equipped_main && equipped_main->kind == "bow") {
+    if (_status.equipped_main() && _status.equipped_main()->kind == "bow") {
         if (Node2D* target = _ordered_nearest_target({"enemies", "trees"}, BOW_SEARCH_RANGE))
             _shoot_volley(target);
         return;
@@ -100,7 +101,7 @@ void Player::_try_attack() {
 }
 
 void Player::_melee_strike() {
-    _attack_timer = attack_cooldown;
+    _attack_timer = _status.attack_cooldown();
     _last_attack_melee = true;
     _swing_flash = SWING_FLASH_TIME;
 
@@ -130,14 +131,14 @@ void Player::_melee_strike() {
         if (!sweep && body != nearest && angle_between(_last_aim_dir, dir) > half_sector) continue;
         auto* target = dynamic_cast<Damageable*>(body);
         for (int64_t i = 0; i < hits; ++i) {
-            target->take_damage(double(attack_damage), dir);
-            if (HudPort* h = hud()) h->spawn_damage_number(body->global_position(), attack_damage);
+            target->take_damage(double(_status.attack_damage()), dir);
+            if (HudPort* h = hud()) h->spawn_damage_number(body->global_position(), _status.attack_damage());
         }
     }
 }
 
 void Player::_begin_ranged_attack(Node2D* target) {
-    _attack_timer = attack_cooldown;
+    _attack_timer = _status.attack_cooldown();
     _last_attack_melee = false;
     _last_aim_dir = (target->global_position() - global_position()).normalized();
     _sprite->play("attack");
@@ -155,7 +156,7 @@ void Player::_shoot_volley(Node2D* target) {
     for (int64_t i = 0; i < n; ++i) {
         Vec2 dir = _last_aim_dir.rotated(deg_to_rad(float(volley_angle_deg(i, n))));
         auto* arrow = playfield->add(std::make_unique<MainArrow>());
-        arrow->setup(centre, dir, attack_damage, explode, split, pierce);
+        arrow->setup(centre, dir, _status.attack_damage(), explode, split, pierce);
     }
 }
 
@@ -165,7 +166,7 @@ void Player::_throw_club(Node2D* target) {
     Node* playfield = parent();
     if (!playfield) return;
     auto* club = playfield->add(std::make_unique<ClubThrow>());
-    club->setup(centre + _last_aim_dir * THROW_OFFSET, _last_aim_dir, attack_damage, THROW_RANGE);
+    club->setup(centre + _last_aim_dir * THROW_OFFSET, _last_aim_dir, _status.attack_damage(), THROW_RANGE);
 }
 
 void Player::_draw(Canvas& canvas) {
@@ -178,7 +179,7 @@ void Player::_draw_swing(Canvas& canvas) {
     float start = _last_aim_dir.angle() - half;
     float end = _last_aim_dir.angle() + half;
     float current = start + (end - start) * t;
-    float reach = float(attack_range);
+    float reach = float(_status.attack_range());
 
     if (current != start) {
         std::vector<Vec2> sector{Vec2{}};

@@ -70,21 +70,21 @@ void ResourcePickup::_process(double delta) {
     if (!player) return;
     Vec2 d = player->global_position() - global_position();
     double distance = std::hypot(double(d.x), double(d.y));
-    if (distance < player->pickup_range) _collect();
+    if (distance < player->status().pickup_range()) _collect();
 }
 
 void ResourcePickup::_collect() {
-    Player* player = world()->first<Player>("player");
+    PlayerStatus& status = world()->first<Player>("player")->status();
     if (pickup_type == "gold") {
-        player->add_gold(value);
+        status.add_gold(value);
     } else if (pickup_type == "wood") {
-        player->add_wood(value);
+        status.add_wood(value);
     } else if (pickup_type == "exp") {
-        player->gain_exp(value);
+        status.gain_exp(value);
     } else if (pickup_type == "heal") {
-        player->heal(heal_amount(player->max_health));
+        status.heal(heal_amount(status.max_health()));
     } else if (pickup_type == "chest") {
-        player->add_wood(value);
+        status.add_wood(value);
         if (HudPort* hud = find_hud(world())) {
             char text[64];
             std::snprintf(text, sizeof text, "宝箱开启：木材 +%lld", static_cast<long long>(value));

@@ -87,9 +87,7 @@ bool Tower::upgrade() {
     if (level >= TOWER_MAX_LEVEL) return false;
     Player* player = world() ? world()->first<Player>("player") : nullptr;
     if (!player) return false;
-    int64_t cost = tower_upgrade_cost(level);
-    if (player->wood < cost) return false;
-    player->add_wood(-cost);
+    if (!player->status().spend_wood(tower_upgrade_cost(level))) return false;
     ++level;
     damage = tower_damage(level);
     _update_sprite();

@@ -63,7 +63,7 @@ protected:
         near_camp();
         return click(w().camp_button);
     }
-    void give_wood(int64_t n) { player()->add_wood(n - player()->wood); }
+    void give_wood(int64_t n) { status().add_wood(n - status().wood()); }
     // A tower of that level standing at `pos`, as the build mode or a return from the trip leaves it.
     Tower* tower_at(Vec2 pos, int64_t level = 1) {
         auto t = std::make_unique<Tower>();
@@ -160,8 +160,9 @@ TEST_P(CampRepair, SpendsOneWoodForTenHealthAndRebuildsThePanel) {
 
     ASSERT_TRUE(click_named("RepairButton"));
     EXPECT_EQ(camp()->health, c.health_after);
-    EXPECT_EQ(player()->wood, c.wood_after);
+    EXPECT_EQ(status().wood(), c.wood_after);
     EXPECT_EQ(line("CampLine"), format_text("营地 Lv.1  血量 %lld/100", c.health_after));
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().camp->text(), format_text("营地 %lld/100", c.health_after));
     EXPECT_EQ(w().resources->text(), format_text("金币 0  木材 %lld", c.wood_after));
     EXPECT_EQ(button("RepairButton").enabled, c.wood_after > 0);
@@ -222,7 +223,7 @@ TEST_P(CampUpgrade, OffersTheNextLevelForItsCostAndShowsItAfterwards) {
         EXPECT_EQ(line("CampLine"), c.line_after);
         EXPECT_EQ(button("UpgradeButton"), c.offered_after);
     }
-    EXPECT_EQ(player()->wood, c.wood_after);
+    EXPECT_EQ(status().wood(), c.wood_after);
     EXPECT_EQ(panel_name(), "CampPanel");
     EXPECT_EQ(reasons(), PANEL_ONLY);
 }
@@ -265,7 +266,7 @@ TEST_F(CampPanelsTest, WithoutACampTheLineIsEmptyAndNothingCanBeUpgradedOrRepair
     EXPECT_TRUE(button("RepairButton").enabled);
     Control* before = panel();
     ASSERT_TRUE(click_named("RepairButton"));
-    EXPECT_EQ(player()->wood, 500);
+    EXPECT_EQ(status().wood(), 500);
     EXPECT_EQ(panel(), before);
 }
 
@@ -302,7 +303,7 @@ TEST_F(CampPanelsTest, TheBuildButtonHandsTheWorldToTheBuildModeWithItsHint) {
     EXPECT_EQ(real->build_hint()->text(), Hud::BUILD_HINT_TEXT);
     frames(3);
     EXPECT_EQ(ran->count, running);
-    EXPECT_EQ(player()->wood, 10);
+    EXPECT_EQ(status().wood(), 10);
     EXPECT_TRUE(world.group("towers").empty());
 
     main_node()->cancel_build_mode();
@@ -431,7 +432,7 @@ TEST_F(CampPanelsTest, TheListShowsEveryTowerInBuildOrderAndALineOpensThatTower)
     EXPECT_EQ(first->level, 2);
     EXPECT_EQ(second->level, 2);
     EXPECT_EQ(top->level, 3);
-    EXPECT_EQ(player()->wood, 60);
+    EXPECT_EQ(status().wood(), 60);
 
     ASSERT_TRUE(click_named("BackButton"));
     ASSERT_TRUE(click_named("Tower_0"));
@@ -440,7 +441,7 @@ TEST_F(CampPanelsTest, TheListShowsEveryTowerInBuildOrderAndALineOpensThatTower)
     EXPECT_EQ(second->level, 3);
     EXPECT_EQ(second->damage, 20);
     EXPECT_EQ(first->level, 2);
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().wood(), 0);
 
     ASSERT_TRUE(click_named("BackButton"));
     EXPECT_EQ(buttons(), (std::vector<Shown>{off("箭塔 Lv.3（伤害 20）已满级"),
@@ -485,7 +486,8 @@ TEST_P(TowerUpgrade, OffersTheNextDamageForItsCostAndShowsItAfterwards) {
         EXPECT_EQ(line("TowerLine"), c.line_after);
         EXPECT_EQ(button("UpgradeButton"), c.offered_after);
     }
-    EXPECT_EQ(player()->wood, c.wood_after);
+    EXPECT_EQ(status().wood(), c.wood_after);
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().resources->text(), format_text("金币 0  木材 %lld", c.wood_after));
     EXPECT_EQ(panel_name(), "TowerPanel");
     EXPECT_TRUE(real->_modal_open());

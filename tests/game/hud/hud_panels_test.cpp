@@ -32,7 +32,7 @@ std::string read_file(const std::filesystem::path& p) {
 
 TEST_F(HudTest, ALevelUpOffersThreeDifferentBoostsAndNoWayOut) {
     start_hud();
-    player()->gain_exp(5);
+    status().gain_exp(5);
     ASSERT_EQ(panel_name(), "LevelUpPanel");
     EXPECT_EQ(title_of(panel()), "升级！选择一个增益");
     EXPECT_TRUE(world.paused());
@@ -70,26 +70,27 @@ TEST_F(HudTest, OffersAreAlwaysThreeDifferentBoosts) {
 
 TEST_F(HudTest, SeveralLevelsAtOnceBringOneChoice) {
     start_hud();
-    player()->gain_exp(100);
-    ASSERT_EQ(player()->level, 3);
+    status().gain_exp(100);
+    ASSERT_EQ(status().level(), 3);
     EXPECT_EQ(panel_name(), "LevelUpPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().level->text(), "Lv.3  10/115");
 }
 
 TEST_F(HudTest, PickingABoostAppliesItAndLetsTheWorldRun) {
     start_hud();
-    player()->gain_exp(5);
+    status().gain_exp(5);
     Button* pick = panel_buttons().at(1);
     std::string picked = pick->name();
     EXPECT_TRUE(click(pick));
-    ASSERT_EQ(player()->owned_buffs.size(), 1u);
-    EXPECT_EQ("Buff_" + player()->owned_buffs[0].id, picked);
+    ASSERT_EQ(status().owned_buffs().size(), 1u);
+    EXPECT_EQ("Buff_" + status().owned_buffs()[0].id, picked);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_FALSE(real->_modal_open());
     EXPECT_FALSE(world.paused());
     // The boost reaches the statistics and the display at once.
-    const Buff& b = player()->owned_buffs[0];
+    const Buff& b = status().owned_buffs()[0];
     if (b.id == "atk") {
         EXPECT_EQ(w().attack->text(), "攻击力 4");
     } else if (b.id == "hp") {
@@ -115,12 +116,12 @@ TEST_F(HudTest, TalentPanelListsEveryTalentAndDisablesPlusWithoutPoints) {
     ASSERT_EQ(plus.size(), TALENTS().size());
     for (Button* b : plus) EXPECT_TRUE(b->disabled());
     EXPECT_TRUE(click(plus[0]));
-    EXPECT_TRUE(player()->talent_levels.empty());
+    EXPECT_TRUE(status().talent_levels().empty());
 }
 
 TEST_F(HudTest, SpendingAPointRebuildsThePanelInPlace) {
     start_hud();
-    player()->talent_points = 2;
+    set_fields([&](PlayerStatus::Fields& f) { f.talent_points = 2; });
     real->_toggle_talent_panel();
     Control* first = panel();
     // The first "+" belongs to the first row: strength.
@@ -128,9 +129,9 @@ TEST_F(HudTest, SpendingAPointRebuildsThePanelInPlace) {
     ASSERT_NE(plus, nullptr);
     EXPECT_FALSE(plus->disabled());
     EXPECT_TRUE(click(plus));
-    EXPECT_EQ(player()->talent_level("atk"), 1);
-    EXPECT_EQ(player()->talent_points, 1);
-    EXPECT_EQ(player()->attack_damage, 3);
+    EXPECT_EQ(status().talent_level("atk"), 1);
+    EXPECT_EQ(status().talent_points(), 1);
+    EXPECT_EQ(status().attack_damage(), 3);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel_name(), "TalentPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
@@ -138,13 +139,16 @@ TEST_F(HudTest, SpendingAPointRebuildsThePanelInPlace) {
     EXPECT_NE(find_control_by_text(panel(), "Lv.1/10"), nullptr);
     EXPECT_TRUE(real->_modal_open());
     EXPECT_TRUE(world.paused());
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().talent->text(), "天赋(1)");
 }
 
 TEST_F(HudTest, ATalentAtItsCeilingKeepsPlusDisabledWhateverThePoints) {
     start_hud();
-    player()->talent_points = 3;
-    player()->talent_levels = {{"spd", 5}};
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.talent_points = 3;
+        f.talent_levels = {{"spd", 5}};
+    });
     real->_toggle_talent_panel();
     for (const Talent& t : TALENTS()) {
         Node* row = nullptr;
@@ -181,14 +185,16 @@ TEST_F(HudTest, DeathOffersReviveWhichRestoresHealthWhereThePlayerStands) {
         EXPECT_GE(b->size().x, 200);
         EXPECT_GE(b->size().y, 44);
     }
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().health->text(), "-2/10");
     EXPECT_FLOAT_EQ(w().orb->fill_level(), 0.0f);
 
     EXPECT_TRUE(click(button_in(panel(), "复活")));
-    EXPECT_EQ(player()->health, player()->max_health);
+    EXPECT_EQ(status().health(), status().max_health());
     EXPECT_EQ(player()->position(), at);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_FALSE(world.paused());
+    frames(1);
     EXPECT_EQ(w().health->text(), "10/10");
 }
 
@@ -198,22 +204,22 @@ TEST_F(HudTest, AHitWithinTheFrameOfDeathShowsThePanelOnce) {
     player()->take_damage(int64_t{3});
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
-    EXPECT_EQ(player()->health, -3);
+    EXPECT_EQ(status().health(), -3);
 }
 
 TEST_F(HudTest, DyingWithTheLevelUpChoiceOpenDropsTheChoice) {
     start_hud();
-    player()->gain_exp(5);
+    status().gain_exp(5);
     ASSERT_EQ(panel_name(), "LevelUpPanel");
     player()->take_damage(int64_t{10});
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
     EXPECT_TRUE(world.paused());
-    EXPECT_EQ(player()->level, 2);
-    EXPECT_TRUE(player()->owned_buffs.empty());
+    EXPECT_EQ(status().level(), 2);
+    EXPECT_TRUE(status().owned_buffs().empty());
     click(button_in(panel(), "复活"));
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_TRUE(player()->owned_buffs.empty());
+    EXPECT_TRUE(status().owned_buffs().empty());
 }
 
 // ---------------------------------------------------------------- game over
@@ -232,7 +238,7 @@ TEST_F(HudTest, TheCampsFallEndsTheRunWithOnlyARestart) {
     EXPECT_GE(buttons[0]->size().y, 44);
     // Nothing else gets through: no death panel, no level-up.
     player()->take_damage(int64_t{20});
-    player()->gain_exp(5);
+    status().gain_exp(5);
     EXPECT_EQ(panel_name(), "GameOverPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
 }
@@ -241,7 +247,7 @@ TEST_F(HudTest, TheCampsFallEndsTheRunWithOnlyARestart) {
 // and fight at 0 health once that panel closed.
 TEST_F(HudTest, DeathOnTheFrameTheTalentPanelOpensStillShowsTheDeathPanel) {
     start_hud();
-    player()->health = 1;
+    set_fields([&](PlayerStatus::Fields& f) { f.health = 1; });
     // The fireball reaches the character in this frame's physics step; its hit lands at the end of
     // the frame, after the HUD has opened the talents for the Tab pressed just before it.
     auto* fireball = main_node()->add(std::make_unique<Projectile>());
@@ -249,12 +255,12 @@ TEST_F(HudTest, DeathOnTheFrameTheTalentPanelOpensStillShowsTheDeathPanel) {
     world.push_input(KeyEvent{Key::Tab, true, false});
     frames(1);
     world.push_input(KeyEvent{Key::Tab, false, false});
-    EXPECT_LE(player()->health, 0);
+    EXPECT_LE(status().health(), 0);
     EXPECT_EQ(panel_name(), "DeathPanel");
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
     EXPECT_TRUE(world.paused());
     click(button_in(panel(), "复活"));
-    EXPECT_EQ(player()->health, player()->max_health);
+    EXPECT_EQ(status().health(), status().max_health());
     EXPECT_FALSE(world.paused());
 }
 
@@ -300,7 +306,7 @@ TEST_F(HudTest, TheCharacterNeverActsAtZeroHealth) {
     frames(60);
     EXPECT_EQ(player()->position(), at);
     EXPECT_EQ(e->health, enemy_health);
-    player()->respawn();
+    status().respawn();
     frames(60);
     EXPECT_NE(player()->position(), at);
 }
@@ -328,10 +334,10 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
     Main* old_main = main_node();
     old_main->wave_state().level = 3;
     old_main->wave_state().wave = 4;
-    player()->gain_exp(5);
+    status().gain_exp(5);
     click(panel_buttons().at(0));
-    player()->add_gold(500);
-    player()->add_wood(40);
+    status().add_gold(500);
+    status().add_wood(40);
     player()->set_position({300, 300});
     real->show_pickup_toast("旧的通知");
     auto e = std::make_unique<Enemy>();
@@ -362,12 +368,12 @@ TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
     EXPECT_EQ(world.group_count("camp"), 1u);
     EXPECT_EQ(world.group_count("enemies"), 0u);
     Player* p = player();
-    EXPECT_EQ(p->level, 1);
-    EXPECT_EQ(p->xp, 0);
-    EXPECT_EQ(p->gold, 0);
-    EXPECT_EQ(p->wood, 0);
-    EXPECT_EQ(p->health, 10);
-    EXPECT_TRUE(p->owned_buffs.empty());
+    EXPECT_EQ(p->status().level(), 1);
+    EXPECT_EQ(p->status().xp(), 0);
+    EXPECT_EQ(p->status().gold(), 0);
+    EXPECT_EQ(p->status().wood(), 0);
+    EXPECT_EQ(p->status().health(), 10);
+    EXPECT_TRUE(p->status().owned_buffs().empty());
     EXPECT_EQ(p->position(), Main::PLAYER_START);
     EXPECT_EQ(camp()->health, 100);
     EXPECT_FALSE(world.paused());

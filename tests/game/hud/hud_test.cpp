@@ -123,16 +123,44 @@ TEST_F(HudTest, ProgressionResourcesWavesAndCampTexts) {
     EXPECT_EQ(w().camp->text(), "营地 95/150");
 }
 
-TEST_F(HudTest, ThePlayersBookkeepingReachesTheDisplay) {
+TEST_F(HudTest, TheDisplayFollowsThePlayersRecordAtTheEndOfTheFrame) {
     start_hud();
-    player()->add_gold(12);
-    player()->add_wood(3);
+    status().add_gold(12);
+    status().add_wood(3);
     player()->take_damage(int64_t{4});
+    ::testing::internal::CaptureStdout();
+    status().gain_exp(5);
+    ::testing::internal::GetCapturedStdout();
+    // Mid-frame the widgets still show the frame before.
+    EXPECT_EQ(w().resources->text(), "金币 0  木材 0");
+    EXPECT_EQ(w().health->text(), "10/10");
+    frames(1);
     EXPECT_EQ(w().resources->text(), "金币 12  木材 3");
     EXPECT_EQ(w().health->text(), "6/10");
     EXPECT_FLOAT_EQ(w().orb->fill_level(), 0.6f);
+    EXPECT_EQ(w().level->text(), "Lv.2  0/85");
+    EXPECT_EQ(w().talent->text(), "天赋(1)");
+    // A scene set by hand counts as a change too.
+    status().edit([](PlayerStatus::Fields& f) { f.attack_damage = 9; });
+    frames(1);
+    EXPECT_EQ(w().attack->text(), "攻击力 9");
     camp()->take_damage(5.0);
     EXPECT_EQ(w().camp->text(), "营地 95/100");
+}
+
+TEST_F(HudTest, AFrameWithoutAChangeToTheRecordLeavesTheWidgetsAlone) {
+    start_hud();
+    // Marks the widgets so that any refresh would show: the record still holds 0 and 0.
+    real->update_resources(77, 88);
+    frames(2);
+    EXPECT_EQ(w().resources->text(), "金币 77  木材 88");
+    // A refusal is no change either.
+    EXPECT_FALSE(status().spend_wood(1));
+    frames(1);
+    EXPECT_EQ(w().resources->text(), "金币 77  木材 88");
+    status().add_gold(1);
+    frames(1);
+    EXPECT_EQ(w().resources->text(), "金币 1  木材 0");
 }
 
 TEST_F(HudTest, TheCampsHealthIsNeverShownBelowZero) {
@@ -388,7 +416,7 @@ TEST_F(HudTest, TabTogglesTheTalentsOpenWhileTheWorldRuns) {
 
 TEST_F(HudTest, ToggleLeavesAnotherOpenPanelAlone) {
     start_hud();
-    player()->gain_exp(5);
+    status().gain_exp(5);
     ASSERT_EQ(panel_name(), "LevelUpPanel");
     real->_toggle_talent_panel();
     EXPECT_EQ(panel_name(), "LevelUpPanel");

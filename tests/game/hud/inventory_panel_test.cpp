@@ -61,8 +61,9 @@ protected:
     std::string count_line() const { return dynamic_cast<Label*>(named(panel(), "BagCount"))->text(); }
     bool click_text(Node* root, const std::string& text) { return click(button_in(root, text)); }
     void fill_bag(size_t n) {
-        while (player()->inventory.size() < n)
-            player()->inventory.emplace_back(piece("helmet", "normal", {hp(5)}));
+        set_fields([n](PlayerStatus::Fields& f) {
+            while (f.inventory.size() < n) f.inventory.emplace_back(piece("helmet", "normal", {hp(5)}));
+        });
     }
     // A press on the dimmed area, away from every box.
     void press_outside() {
@@ -111,9 +112,13 @@ TEST_F(BagPanelTest, ClosingOverAModesPauseLeavesTheModesPauseAndOnlyThat) {
 
 TEST_F(BagPanelTest, SlotsShowTheirPlaceEmptyOrWornAndCellsTheBagInOrder) {
     Player* p = start_bag();
-    p->equipped.emplace_back("ring", piece("ring", "rare", {atk(9), hp(20)}));
-    p->inventory = {piece("boots", "magic", {{"move_speed", "mul", "移动速度", 0.07}}),
-                    weapon("bow", {"split"}), weapon("bow", {"pierce"}, true)};
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.equipped.emplace_back("ring", piece("ring", "rare", {atk(9), hp(20)}));
+    });
+    p->status().edit([](PlayerStatus::Fields& f) {
+        f.inventory = {piece("boots", "magic", {{"move_speed", "mul", "移动速度", 0.07}}),
+                       weapon("bow", {"split"}), weapon("bow", {"pierce"}, true)};
+    });
     press_b();
     real->modal_layer()->layout();
     for (const SlotPlace& place : SLOT_TABLE) {
@@ -150,7 +155,9 @@ TEST_F(BagPanelTest, SlotsShowTheirPlaceEmptyOrWornAndCellsTheBagInOrder) {
 
 TEST_F(BagPanelTest, EquippingFromTheDialogWearsThePieceAndTheHudShowsIt) {
     Player* p = start_bag();
-    p->inventory = {piece("gloves", "rare", {atk(7), hp(19)})};
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.inventory = {piece("gloves", "rare", {atk(7), hp(19)})};
+    });
     press_b();
     ASSERT_TRUE(click(cell(0)));
     ASSERT_EQ(dialog_name(), "ItemDetailDialog");
@@ -168,6 +175,7 @@ TEST_F(BagPanelTest, EquippingFromTheDialogWearsThePieceAndTheHudShowsIt) {
     EXPECT_EQ(cells(), 0u);
     EXPECT_EQ(count_line(), "背包 0/30");
     EXPECT_EQ(slot("gloves")->text(), "稀有手套");
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().attack->text(), "攻击力 8");
     EXPECT_EQ(w().health->text(), "29/29");
     EXPECT_TRUE(world.paused());
@@ -175,8 +183,12 @@ TEST_F(BagPanelTest, EquippingFromTheDialogWearsThePieceAndTheHudShowsIt) {
 
 TEST_F(BagPanelTest, AWornPieceIsComparedAndTheOneItReplacesTakesTheLastCell) {
     Player* p = start_bag();
-    p->equipped.emplace_back("ring", piece("ring", "magic", {atk(4), hp(12)}));
-    p->inventory = {piece("ring", "rare", {atk(9)}), piece("belt", "normal", {hp(6)})};
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.equipped.emplace_back("ring", piece("ring", "magic", {atk(4), hp(12)}));
+    });
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.inventory = {piece("ring", "rare", {atk(9)}), piece("belt", "normal", {hp(6)})};
+    });
     press_b();
     EXPECT_EQ(cell(0)->tooltip(),
               "攻击力 +9\n已装备：魔法戒指\n攻击力 +4\n生命值 +12\n装备后：\n攻击力 +5\n生命值 -12");
@@ -185,7 +197,8 @@ TEST_F(BagPanelTest, AWornPieceIsComparedAndTheOneItReplacesTakesTheLastCell) {
     ASSERT_TRUE(click(cell(0)));
     std::vector<TextLine> lines = dialog_lines();
     std::vector<TextLine> tail(lines.begin() + 2, lines.begin() + 2 + 6);
-    EXPECT_EQ(tail, comparison_lines(std::get<EquipmentItem>(p->inventory[0]), *p->equipped_in("ring")));
+    EXPECT_EQ(tail, comparison_lines(std::get<EquipmentItem>(p->status().inventory()[0]),
+                                     *p->status().equipped_in("ring")));
     EXPECT_EQ(tail[4], (TextLine{"攻击力 +5", GAIN_COLOR}));
     EXPECT_EQ(tail[5], (TextLine{"生命值 -12", LOSS_COLOR}));
 
@@ -200,8 +213,9 @@ TEST_F(BagPanelTest, AWornPieceIsComparedAndTheOneItReplacesTakesTheLastCell) {
 
 TEST_F(BagPanelTest, HoveringACellShowsItsTooltipAfterTheDelay) {
     Player* p = start_bag();
-    p->equipped.emplace_back("ring", piece("ring", "magic", {atk(4)}));
-    p->inventory = {piece("ring", "rare", {atk(9)})};
+    p->status().edit(
+        [&](PlayerStatus::Fields& f) { f.equipped.emplace_back("ring", piece("ring", "magic", {atk(4)})); });
+    p->status().edit([&](PlayerStatus::Fields& f) { f.inventory = {piece("ring", "rare", {atk(9)})}; });
     press_b();
     ASSERT_TRUE(hover_control(world, cell(0)));
     frames(40);
@@ -211,7 +225,9 @@ TEST_F(BagPanelTest, HoveringACellShowsItsTooltipAfterTheDelay) {
 
 TEST_F(BagPanelTest, AWornPieceOffersOnlyToComeOffAndAFullBagRefusesIt) {
     Player* p = start_bag();
-    p->equipped.emplace_back("helmet", piece("helmet", "rare", {hp(25)}));
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.equipped.emplace_back("helmet", piece("helmet", "rare", {hp(25)}));
+    });
     fill_bag(30);
     press_b();
     EXPECT_EQ(count_line(), "背包 30/30");
@@ -221,10 +237,10 @@ TEST_F(BagPanelTest, AWornPieceOffersOnlyToComeOffAndAFullBagRefusesIt) {
     EXPECT_EQ(dialog_buttons(), (std::vector<std::string>{"卸下", "取消"}));
     ASSERT_TRUE(click_text(dialog(), "卸下"));
     EXPECT_EQ(dialog_name(), "ItemDetailDialog");  // refused: the dialog stays
-    EXPECT_NE(p->equipped_in("helmet"), nullptr);
+    EXPECT_NE(p->status().equipped_in("helmet"), nullptr);
 
     ASSERT_TRUE(click_text(dialog(), "取消"));
-    p->inventory.pop_back();
+    p->status().edit([&](PlayerStatus::Fields& f) { f.inventory.pop_back(); });
     real->modal_layer()->rebuild();
     ASSERT_TRUE(click(slot("helmet")));
     ASSERT_TRUE(click_text(dialog(), "卸下"));
@@ -236,12 +252,15 @@ TEST_F(BagPanelTest, AWornPieceOffersOnlyToComeOffAndAFullBagRefusesIt) {
 
 TEST_F(BagPanelTest, SellingFromTheDialogPaysAndRebuilds) {
     Player* p = start_bag();
-    p->inventory = {piece("ring", "normal"), piece("boots", "magic")};
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.inventory = {piece("ring", "normal"), piece("boots", "magic")};
+    });
     press_b();
     ASSERT_TRUE(click(cell(1)));
     ASSERT_TRUE(click_text(dialog(), "回收（+5 金币）"));
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(p->gold, 5);
+    EXPECT_EQ(p->status().gold(), 5);
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().resources->text(), "金币 5  木材 0");
     ASSERT_EQ(cells(), 1u);
     EXPECT_EQ(cell(0)->text(), "普通戒指");
@@ -249,7 +268,7 @@ TEST_F(BagPanelTest, SellingFromTheDialogPaysAndRebuilds) {
 
 TEST_F(BagPanelTest, CancelOrAPressOnTheDimmedAreaLeavesThePanelAsItWas) {
     Player* p = start_bag();
-    p->inventory = {piece("ring", "normal")};
+    p->status().edit([&](PlayerStatus::Fields& f) { f.inventory = {piece("ring", "normal")}; });
     press_b();
     Control* before = panel();
     ASSERT_TRUE(click(cell(0)));
@@ -259,7 +278,7 @@ TEST_F(BagPanelTest, CancelOrAPressOnTheDimmedAreaLeavesThePanelAsItWas) {
     press_outside();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(panel(), before);
-    EXPECT_EQ(p->inventory.size(), 1u);
+    EXPECT_EQ(p->status().inventory().size(), 1u);
     EXPECT_TRUE(world.paused());
 }
 
@@ -286,7 +305,7 @@ class WeaponDialog : public BagPanelTest, public ::testing::WithParamInterface<W
 TEST_P(WeaponDialog, DescribesTheWeaponItsSocketsAndItsPrice) {
     const WeaponDialogCase& c = GetParam();
     Player* p = start_bag();
-    p->inventory = {c.weapon};
+    p->status().edit([&](PlayerStatus::Fields& f) { f.inventory = {c.weapon}; });
     press_b();
     ASSERT_TRUE(click(cell(0)));
     std::vector<TextLine> lines = dialog_lines();
@@ -323,12 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BagPanelTest, EquippingAWeaponNamesItAndSendsTheOldOneToTheLastCell) {
     Player* p = start_bag();
-    p->inventory = {weapon("bow", {"split"}), piece("ring", "normal")};
+    p->status().edit([&](PlayerStatus::Fields& f) {
+        f.inventory = {weapon("bow", {"split"}), piece("ring", "normal")};
+    });
     press_b();
     ASSERT_TRUE(click(cell(0)));
     ASSERT_TRUE(click_text(dialog(), "装备"));
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(p->equipped_main->kind, "bow");
+    EXPECT_EQ(p->status().equipped_main()->kind, "bow");
     ASSERT_EQ(cells(), 2u);
     EXPECT_EQ(cell(1)->text(), "木棍");
     ASSERT_FALSE(w().notices->notices().empty());
@@ -338,14 +359,15 @@ TEST_F(BagPanelTest, EquippingAWeaponNamesItAndSendsTheOldOneToTheLastCell) {
 
     ASSERT_TRUE(click(cell(1)));
     ASSERT_TRUE(click_text(dialog(), "回收（+40 金币）"));
-    EXPECT_EQ(p->gold, 40);
+    EXPECT_EQ(p->status().gold(), 40);
     EXPECT_EQ(cells(), 1u);
 }
 
 TEST_F(BagPanelTest, RightButtonOnCellsAndSlotsOnlyPrintsTheLine) {
     Player* p = start_bag();
-    p->inventory = {piece("ring", "normal")};
-    p->equipped.emplace_back("belt", piece("belt", "magic"));
+    p->status().edit([&](PlayerStatus::Fields& f) { f.inventory = {piece("ring", "normal")}; });
+    p->status().edit(
+        [&](PlayerStatus::Fields& f) { f.equipped.emplace_back("belt", piece("belt", "magic")); });
     std::vector<std::string> lines;
     LogSink old = set_log_sink([&](const std::string& l) { lines.push_back(l); });
     press_b();
@@ -361,9 +383,12 @@ TEST_F(BagPanelTest, RightButtonOnCellsAndSlotsOnlyPrintsTheLine) {
 
 TEST_F(BagPanelTest, ChoosingAThresholdSellsTheBagsArmourAtOrBelowIt) {
     Player* p = start_bag();
-    p->inventory = {piece("ring", "normal"), piece("belt", "rare"), weapon("bow"), piece("boots", "magic"),
-                    piece("helmet", "normal")};
-    p->equipped.emplace_back("chest", piece("chest", "normal"));
+    p->status().edit([](PlayerStatus::Fields& f) {
+        f.inventory = {piece("ring", "normal"), piece("belt", "rare"), weapon("bow"), piece("boots", "magic"),
+                       piece("helmet", "normal")};
+    });
+    p->status().edit(
+        [&](PlayerStatus::Fields& f) { f.equipped.emplace_back("chest", piece("chest", "normal")); });
     press_b();
     ASSERT_TRUE(click_text(panel(), "自动回收：关闭"));
     ASSERT_EQ(dialog_name(), "AutoSellMenu");
@@ -371,26 +396,27 @@ TEST_F(BagPanelTest, ChoosingAThresholdSellsTheBagsArmourAtOrBelowIt) {
               (std::vector<std::string>{"关闭", "只回收普通", "回收普通+魔法", "回收普通+魔法+稀有"}));
     ASSERT_TRUE(click_text(dialog(), "关闭"));  // off: nothing to sell
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(p->inventory.size(), 5u);
+    EXPECT_EQ(p->status().inventory().size(), 5u);
 
     ASSERT_TRUE(click_text(panel(), "自动回收：关闭"));
     ASSERT_TRUE(click_text(dialog(), "回收普通+魔法"));
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(p->auto_sell_rarity, "magic");
-    EXPECT_EQ(p->gold, 2 + 5 + 2);
+    EXPECT_EQ(p->status().auto_sell_rarity(), "magic");
+    EXPECT_EQ(p->status().gold(), 2 + 5 + 2);
+    frames(1);  // the status widgets follow the record at the end of the frame
     EXPECT_EQ(w().resources->text(), "金币 9  木材 0");
     ASSERT_EQ(cells(), 2u);
     EXPECT_EQ(cell(0)->text(), "稀有腰带");
     EXPECT_EQ(cell(1)->text(), "弓箭");
     EXPECT_EQ(count_line(), "背包 2/30");
     EXPECT_NE(button_in(panel(), "自动回收：回收普通+魔法"), nullptr);
-    EXPECT_NE(p->equipped_in("chest"), nullptr);
+    EXPECT_NE(p->status().equipped_in("chest"), nullptr);
 
     // A press beside the menu changes nothing.
     ASSERT_TRUE(click_text(panel(), "自动回收：回收普通+魔法"));
     press_outside();
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(p->auto_sell_rarity, "magic");
+    EXPECT_EQ(p->status().auto_sell_rarity(), "magic");
 }
 
 // ---------------------------------------------------------------- the dialog's pause

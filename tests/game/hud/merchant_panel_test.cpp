@@ -22,7 +22,7 @@ class MerchantPanelTest : public HudTest {
 protected:
     void start(int64_t gold) {
         start_hud(QUIET);
-        player()->add_gold(gold);
+        status().add_gold(gold);
         Node2D* merchant = world.first<Node2D>("merchant");
         ASSERT_TRUE(merchant);
         player()->set_position(merchant->position() + Vec2{60, 40});
@@ -45,7 +45,7 @@ protected:
     }
     int64_t weapons_in_bag() const {
         int64_t n = 0;
-        for (const InventoryEntry& e : player()->inventory) n += std::holds_alternative<MainWeapon>(e);
+        for (const InventoryEntry& e : status().inventory()) n += std::holds_alternative<MainWeapon>(e);
         return n;
     }
 };
@@ -78,16 +78,16 @@ TEST_F(MerchantPanelTest, OpensFromItsButtonWithTheGoldAndTheTwoOffers) {
 TEST_F(MerchantPanelTest, ExactlyTheClubsPriceBuysItAndThenTheBowIsRefused) {
     start(80);
     ASSERT_TRUE(open());
-    size_t bag = player()->inventory.size();
+    size_t bag = status().inventory().size();
     ASSERT_TRUE(buy("club"));
-    EXPECT_EQ(player()->gold, 0);
-    ASSERT_EQ(player()->inventory.size(), bag + 1);
-    const auto* club = std::get_if<MainWeapon>(&player()->inventory.back());
+    EXPECT_EQ(status().gold(), 0);
+    ASSERT_EQ(status().inventory().size(), bag + 1);
+    const auto* club = std::get_if<MainWeapon>(&status().inventory().back());
     ASSERT_TRUE(club);
     EXPECT_EQ(club->kind, "club");
     EXPECT_EQ(int64_t(club->bases.size() + club->affixes.size()), MAIN_WEAPON_SLOTS);
     // Not put in hand: the starting club is still held.
-    EXPECT_TRUE(player()->equipped_main->bases.empty() && player()->equipped_main->affixes.empty());
+    EXPECT_TRUE(status().equipped_main()->bases.empty() && status().equipped_main()->affixes.empty());
     EXPECT_EQ(last_notice().first, "买到 木棍，去背包点它装备为主武器");
     EXPECT_EQ(last_notice().second, Hud::TOAST_DEFAULT_COLOR);
     // Built again with the new gold, without a running frame.
@@ -98,20 +98,22 @@ TEST_F(MerchantPanelTest, ExactlyTheClubsPriceBuysItAndThenTheBowIsRefused) {
     ASSERT_TRUE(buy("bow"));
     EXPECT_EQ(last_notice().first, "金币不足或背包已满");
     EXPECT_EQ(last_notice().second, MerchantPanel::REFUSED_COLOR);
-    EXPECT_EQ(player()->inventory.size(), bag + 1);
+    EXPECT_EQ(status().inventory().size(), bag + 1);
     EXPECT_EQ(gold_line(), "金币：0");
 }
 
 TEST_F(MerchantPanelTest, AFullBagRefusesEitherKindAndKeepsTheGold) {
     start(500);
-    while (int64_t(player()->inventory.size()) < INVENTORY_SIZE)
-        player()->inventory.emplace_back(EquipmentItem{"ring", "normal", "普通戒指", {}, {}});
+    set_fields([](PlayerStatus::Fields& f) {
+        while (int64_t(f.inventory.size()) < INVENTORY_SIZE)
+            f.inventory.emplace_back(EquipmentItem{"ring", "normal", "普通戒指", {}, {}});
+    });
     ASSERT_TRUE(open());
     for (const char* kind : {"club", "bow"}) {
         ASSERT_TRUE(buy(kind)) << kind;
         EXPECT_EQ(last_notice().first, "金币不足或背包已满") << kind;
-        EXPECT_EQ(player()->gold, 500) << kind;
-        EXPECT_EQ(int64_t(player()->inventory.size()), INVENTORY_SIZE) << kind;
+        EXPECT_EQ(status().gold(), 500) << kind;
+        EXPECT_EQ(int64_t(status().inventory().size()), INVENTORY_SIZE) << kind;
     }
 }
 
@@ -121,15 +123,15 @@ TEST_F(MerchantPanelTest, TwoPurchasesInARowEachRollTheirOwnWeapon) {
     std::vector<MainWeapon> rolled{MainWeapon{"bow", "弓箭", {"fast"}, {}, false, {}, {}},
                                    MainWeapon{"bow", "弓箭", {"split", "split"}, {}, false, {}, {}}};
     size_t next = 0;
-    player()->roll_main_weapon = [&](std::string_view) { return rolled.at(next++); };
+    status().set_roll_main_weapon([&](std::string_view) { return rolled.at(next++); });
     ASSERT_TRUE(buy("bow"));
     EXPECT_EQ(gold_line(), "金币：120");
     ASSERT_TRUE(buy("bow"));
     EXPECT_EQ(gold_line(), "金币：0");
     ASSERT_EQ(weapons_in_bag(), 2);
-    size_t n = player()->inventory.size();
-    EXPECT_EQ(std::get<MainWeapon>(player()->inventory[n - 2]).bases, rolled[0].bases);
-    EXPECT_EQ(std::get<MainWeapon>(player()->inventory[n - 1]).bases, rolled[1].bases);
+    size_t n = status().inventory().size();
+    EXPECT_EQ(std::get<MainWeapon>(status().inventory()[n - 2]).bases, rolled[0].bases);
+    EXPECT_EQ(std::get<MainWeapon>(status().inventory()[n - 1]).bases, rolled[1].bases);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(ModalHostTest, APanelClosedOrSwitchedByItsOwnButtonLivesThroughThePress) 
 
 TEST_F(ModalHostTest, EachPanelHoldsItsOwnReason) {
     start_hud();
-    player()->gain_exp(5);
+    status().gain_exp(5);
     EXPECT_EQ(host().open_name(), "LevelUpPanel");
     EXPECT_EQ(reasons(), (std::vector<std::string>{"level_up"}));
     // Closing the level-up choice leaves another owner's pause alone.

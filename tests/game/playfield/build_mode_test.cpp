@@ -223,7 +223,7 @@ class BuildConfirmTest : public BuildModeTest, public ::testing::WithParamInterf
 
 TEST_P(BuildConfirmTest, ExactlyFiftyWoodBuildsALevelOneTowerAtThePreviewAndEndsTheMode) {
     Main* m = start_recording();
-    player()->wood = 50;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
     m->start_build_mode();
     move_mouse(A);
     frames(1);
@@ -237,7 +237,7 @@ TEST_P(BuildConfirmTest, ExactlyFiftyWoodBuildsALevelOneTowerAtThePreviewAndEnds
     EXPECT_EQ(built[0]->position(), at);
     EXPECT_EQ(built[0]->level, 1);
     EXPECT_EQ(built[0]->damage, 6);
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().wood(), 0);
     EXPECT_FALSE(m->is_build_mode());
     expect_no_widgets();
     EXPECT_FALSE(hud->build_hint);
@@ -265,7 +265,7 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
     const RefusalCase& c = GetParam();
     Main* m = start_recording();
     for (int i = 0; i < c.standing; ++i) tower_at({400.0f + 150.0f * float(i), 1100});
-    player()->wood = c.wood;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = c.wood; });
     m->start_build_mode();
     move_mouse(c.over_player ? to_screen(player()->position() - Tower::FOOT_OFFSET) : A);
     if (c.without_player) {
@@ -285,7 +285,7 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
     EXPECT_EQ(reasons(), only(PAUSE_BUILD_MODE));
     EXPECT_EQ(towers().size(), size_t(c.standing));
     if (!c.without_player) {
-        EXPECT_EQ(player()->wood, c.wood);
+        EXPECT_EQ(status().wood(), c.wood);
     }
 
     // The way out stays open, the wood untouched.
@@ -295,7 +295,7 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
     EXPECT_FALSE(world.paused());
     EXPECT_EQ(towers().size(), size_t(c.standing));
     if (!c.without_player) {
-        EXPECT_EQ(player()->wood, c.wood);
+        EXPECT_EQ(status().wood(), c.wood);
     }
 }
 
@@ -322,7 +322,7 @@ class BuildCancelTest : public BuildModeTest, public ::testing::WithParamInterfa
 
 TEST_P(BuildCancelTest, EndsTheModeWithTheWoodUntouched) {
     Main* m = start_recording();
-    player()->wood = 50;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
     m->start_build_mode();
     move_mouse(A);
     frames(1);
@@ -343,7 +343,7 @@ TEST_P(BuildCancelTest, EndsTheModeWithTheWoodUntouched) {
     expect_no_widgets();
     EXPECT_FALSE(hud->build_hint);
     EXPECT_FALSE(world.paused());
-    EXPECT_EQ(player()->wood, 50);
+    EXPECT_EQ(status().wood(), 50);
     EXPECT_TRUE(towers().empty());
 }
 
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, BuildCancelTest,
 
 TEST_F(BuildModeTest, ALeftClickOnTheMapPinsThePreviewAndTheCheckButtonBuildsThere) {
     Main* m = start_real();
-    player()->wood = 100;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 100; });
     m->start_build_mode();
     move_mouse(A);
     frames(1);
@@ -368,7 +368,7 @@ TEST_F(BuildModeTest, ALeftClickOnTheMapPinsThePreviewAndTheCheckButtonBuildsThe
     EXPECT_TRUE(m->is_build_mode());
     EXPECT_TRUE(m->is_build_preview_pinned());
     EXPECT_TRUE(towers().empty());
-    EXPECT_EQ(player()->wood, 100);
+    EXPECT_EQ(status().wood(), 100);
     const Vec2 pinned = to_world(B);
     EXPECT_EQ(preview_at(), pinned);
 
@@ -384,7 +384,7 @@ TEST_F(BuildModeTest, ALeftClickOnTheMapPinsThePreviewAndTheCheckButtonBuildsThe
     std::vector<Tower*> built = towers();
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(built[0]->position(), pinned);
-    EXPECT_EQ(player()->wood, 50);
+    EXPECT_EQ(status().wood(), 50);
     EXPECT_FALSE(m->is_build_mode());
 }
 
@@ -405,7 +405,7 @@ class BuildPointerTest : public BuildModeTest, public ::testing::WithParamInterf
 TEST_P(BuildPointerTest, ThePreviewEndsWhereThePointerLeftItAndEnterBuildsThere) {
     const PointerCase& c = GetParam();
     Main* m = start_recording();
-    player()->wood = 50;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
     m->start_build_mode();
     Vec2 last = world.input().mouse_position();
     for (const PointerStep& s : c.steps) {
@@ -494,7 +494,7 @@ TEST_P(BuildMarginTest, ThePlaceKeepsSixtyFromEveryMapEdge) {
     const MarginCase& c = GetParam();
     Main* m = start_recording();
     player()->set_position(c.player_at);
-    player()->wood = 150;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 150; });
     frames(1);
 
     // Pointer motion and a press on the map both keep the margin, and so does a direct build.
@@ -533,12 +533,12 @@ class BuildOverPlayerTest : public BuildModeTest, public ::testing::WithParamInt
 TEST_P(BuildOverPlayerTest, RefusesAFootingOverTheCharacterSilently) {
     const OverPlayerCase& c = GetParam();
     Main* m = start_recording();
-    player()->wood = 50;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
     const Vec2 pos = player()->position() + c.foot_from_player - Tower::FOOT_OFFSET;
     EXPECT_EQ(m->_try_build_tower(pos), c.builds);
     frames(1);
     EXPECT_EQ(towers().size(), c.builds ? 1u : 0u);
-    EXPECT_EQ(player()->wood, c.builds ? 0 : 50);
+    EXPECT_EQ(status().wood(), c.builds ? 0 : 50);
 }
 
 // The footing (22) and the character's body (16) may touch but not overlap.
@@ -572,7 +572,7 @@ TEST_F(BuildModeTest, ClosingTheBagOpenedDuringTheModeLeavesTheWorldPaused) {
 
 TEST_F(BuildModeTest, KeysUnderAnOpenPanelDoNotReachTheMode) {
     Main* m = start_real();
-    player()->wood = 50;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
     m->start_build_mode();
     move_mouse(A);
     frames(1);
@@ -585,7 +585,7 @@ TEST_F(BuildModeTest, KeysUnderAnOpenPanelDoNotReachTheMode) {
     frames(1);
     EXPECT_TRUE(m->is_build_mode());
     EXPECT_TRUE(towers().empty());
-    EXPECT_EQ(player()->wood, 50);
+    EXPECT_EQ(status().wood(), 50);
     EXPECT_EQ(preview_at(), to_world(A));
 
     // Once the bag is closed, Enter builds.

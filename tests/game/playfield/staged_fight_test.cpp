@@ -19,7 +19,7 @@ TEST_F(StagedFightTest, StagesAnEndlessFightOnAPlayfield) {
     frames(1);
     EXPECT_EQ(world.group_count("enemies"), before + 12);
     EXPECT_TRUE(player()->god_mode);
-    EXPECT_EQ(player()->equipped_main->kind, "bow");
+    EXPECT_EQ(status().equipped_main()->kind, "bow");
     int ranged = 0;
     for (Node* n : world.group("enemies")) ranged += static_cast<Enemy*>(n)->is_ranged ? 1 : 0;
     EXPECT_EQ(ranged, 3);  // every fourth
@@ -28,7 +28,7 @@ TEST_F(StagedFightTest, StagesAnEndlessFightOnAPlayfield) {
     frames(600);
     EXPECT_EQ(world.group_count("enemies"), before + 12);
     EXPECT_GT(camp()->health, 0);
-    EXPECT_GT(player()->health, 0);
+    EXPECT_GT(status().health(), 0);
 }
 
 TEST_F(StagedFightTest, RefusesARootThatIsNoPlayfield) {

@@ -145,7 +145,7 @@ TEST_F(TouchControlsTest, EveryWayAPanelOpensLetsGoOfTheStick) {
         std::function<void()> open;
     };
     const std::vector<Opener> openers = {
-        {"level-up", [&] { player()->gain_exp(5); }},
+        {"level-up", [&] { status().gain_exp(5); }},
         {"bag key", [&] { real->_toggle_inventory(); }},
         {"talent button", [&] { tap(5, w().talent); }},
         {"settings button", [&] { tap(5, w().settings); }},

@@ -105,7 +105,7 @@ TEST_F(CampTest, WithoutAHudTheCampStillTakesHitsAndUpgrades) {
     start_quiet(false);
     camp()->take_damage(150.0);
     EXPECT_EQ(camp()->health, -50);
-    player()->wood = 100;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 100; });
     EXPECT_TRUE(camp()->upgrade());
     EXPECT_EQ(camp()->health, 150);
 }
@@ -139,20 +139,21 @@ TEST_P(UpgradeRefused, ChangesNothing) {
     cp->level = c.level;
     cp->max_health = camp_max_health(c.level);
     cp->health = 30;
-    player()->wood = c.wood;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = c.wood; });
+    uint64_t revision = 0;
     if (c.remove_player) {
         player()->queue_free();
         frames(1);
     } else {
-        chud->resources.clear();
+        revision = status().revision();
     }
     EXPECT_FALSE(cp->upgrade());
     EXPECT_EQ(cp->level, c.level);
     EXPECT_EQ(cp->health, 30);
     EXPECT_EQ(cp->max_health, camp_max_health(c.level));
     if (!c.remove_player) {
-        EXPECT_EQ(player()->wood, c.wood);
-        EXPECT_TRUE(chud->resources.empty());
+        EXPECT_EQ(status().wood(), c.wood);
+        EXPECT_EQ(status().revision(), revision);
     }
     EXPECT_TRUE(chud->upgrades.empty());
 }
@@ -172,18 +173,17 @@ TEST_F(CampTest, UpgradesPayHealFullyAndChangeTheImage) {
     Camp* cp = camp();
     EXPECT_EQ(cp->sprite()->texture(), "assets/camp_1.png");
     cp->take_damage(60.0);
-    player()->wood = 100;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 100; });
     chud->camp_health.clear();
     EXPECT_TRUE(cp->upgrade());
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().wood(), 0);
     EXPECT_EQ(cp->level, 2);
     EXPECT_EQ(cp->health, 150);
     EXPECT_EQ(cp->max_health, 150);
     EXPECT_EQ(cp->sprite()->texture(), "assets/camp_2.png");
-    EXPECT_EQ(chud->resources.back(), (std::vector<int64_t>{0, 0}));
-    player()->wood = 250;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 250; });
     EXPECT_TRUE(cp->upgrade());
-    EXPECT_EQ(player()->wood, 50);
+    EXPECT_EQ(status().wood(), 50);
     EXPECT_EQ(cp->health, 200);
     EXPECT_EQ(cp->sprite()->texture(), "assets/camp_3.png");
     EXPECT_EQ(chud->camp_health, (std::vector<std::vector<int64_t>>{{150, 150}, {200, 200}}));
@@ -194,7 +194,7 @@ TEST_F(CampTest, UpgradesPayHealFullyAndChangeTheImage) {
 TEST_F(CampTest, AMissingLevelImageKeepsThePreviousOne) {
     world.assets().set_root(data_dir);  // holds no art
     start_quiet();
-    player()->wood = 100;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 100; });
     EXPECT_TRUE(camp()->upgrade());
     EXPECT_EQ(camp()->sprite()->texture(), "assets/camp_1.png");
 }

@@ -48,10 +48,10 @@ TEST_F(CombatTest, EffectiveEffectsAddSocketedGemsAndPadDarkSockets) {
     MainWeapon bow = dark_bow();
     bow.sockets = {Gem{"bow", "explode", "爆炸箭矢", GEM_COLOR}, std::nullopt,
                    Gem{"bow", "double_arrow", "双重箭矢", GEM_COLOR}};
-    player()->equipped_main = bow;
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = bow; });
     EXPECT_EQ(player()->_effective_effects(),
               (std::vector<std::string>{"pierce", "explode", "double_arrow"}));
-    EXPECT_EQ(player()->equipped_main->sockets.size(), size_t(SOCKET_SLOTS));
+    EXPECT_EQ(status().equipped_main()->sockets.size(), size_t(SOCKET_SLOTS));
 }
 
 struct SumCase {
@@ -65,7 +65,7 @@ class EffectSums : public CombatTest, public ::testing::WithParamInterface<SumCa
 
 TEST_P(EffectSums, NumericEffectsAddUpInTheWeaponsOwnPool) {
     start_quiet();
-    player()->equipped_main = GetParam().weapon;
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = GetParam().weapon; });
     EXPECT_EQ(player()->_sum_effect(GetParam().field), GetParam().expected);
 }
 
@@ -97,7 +97,7 @@ TEST_F(CombatTest, NothingInReachMeansNoAttackUntilTheFirstBodyArrives) {
     StrikeTarget* near = place("enemies", {50, 0});
     frames(1);
     ASSERT_EQ(near->hits.size(), 1u);
-    EXPECT_EQ(player()->_attack_timer, player()->attack_cooldown);
+    EXPECT_EQ(player()->_attack_timer, status().attack_cooldown());
     EXPECT_EQ(player()->sprite()->animation(), "attack");
     EXPECT_TRUE(player()->_last_attack_melee);
 }
@@ -114,8 +114,10 @@ class MeleeSector : public CombatTest, public ::testing::WithParamInterface<Sect
 TEST_P(MeleeSector, BodiesWithinFortyFiveDegreesOfTheAimAreStruck) {
     const SectorCase& c = GetParam();
     start_quiet();
-    player()->equipped_main =
-        weapon("club", c.sweep ? std::vector<std::string>{"sweep"} : std::vector<std::string>{});
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main =
+            weapon("club", c.sweep ? std::vector<std::string>{"sweep"} : std::vector<std::string>{});
+    });
     StrikeTarget* nearest = place("enemies", {30, 0});
     StrikeTarget* other = place("trees", c.other);
     frames(1);
@@ -150,8 +152,10 @@ class MeleeHits : public CombatTest, public ::testing::WithParamInterface<HitsCa
 
 TEST_P(MeleeHits, EveryTargetTakesOnePlusExtraHitsEachWithItsNumber) {
     start_quiet();
-    player()->equipped_main = weapon("club", GetParam().bases);
-    player()->attack_damage = 7;
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("club", GetParam().bases);
+        f.attack_damage = 7;
+    });
     StrikeTarget* a = place("enemies", {40, 0});
     StrikeTarget* b = place("trees", {30, 30});
     frames(1);
@@ -179,7 +183,7 @@ class PlainClub : public CombatTest, public ::testing::WithParamInterface<std::o
 
 TEST_P(PlainClub, TheEmptyWeaponStrikesLikeTheStartingClub) {
     start_quiet();
-    player()->equipped_main = GetParam();
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = GetParam(); });
     StrikeTarget* ahead = place("enemies", {30, 0});
     StrikeTarget* behind = place("enemies", {-40, 0});
     frames(1);
@@ -215,7 +219,7 @@ class RangedNeverMelee : public CombatTest, public ::testing::WithParamInterface
 
 TEST_P(RangedNeverMelee, ThrowingClubsAndBowsIgnoreABodyTouchingThePlayer) {
     start_quiet();
-    player()->equipped_main = GetParam().weapon;
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = GetParam().weapon; });
     StrikeTarget* touching = place("enemies", {20, 0});
     frames(1);
     EXPECT_TRUE(touching->hits.empty());  // the projectile has not flown yet
@@ -245,7 +249,7 @@ class Cooldown : public CombatTest, public ::testing::WithParamInterface<Cooldow
 
 TEST_P(Cooldown, AttacksComeOncePerCooldownOnWholeFrames) {
     start_quiet();
-    player()->attack_cooldown = GetParam().cooldown;
+    set_fields([&](PlayerStatus::Fields& f) { f.attack_cooldown = GetParam().cooldown; });
     StrikeTarget* t = place("enemies", {40, 0});
     frames(1);
     ASSERT_EQ(t->hits.size(), 1u);
@@ -262,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Timers, Cooldown, ::testing::Values(CooldownCase{0.4, 2
 
 TEST_F(CombatTest, AnAttackLetsARunningAttackAnimationRunOnAndRestartsAFinishedOne) {
     start_quiet();
-    player()->attack_cooldown = 0.25;
+    set_fields([&](PlayerStatus::Fields& f) { f.attack_cooldown = 0.25; });
     place("enemies", {40, 0});
     frames(1);
-    player()->attack_cooldown = 0.5;
+    set_fields([&](PlayerStatus::Fields& f) { f.attack_cooldown = 0.5; });
     frames(15);  // the second attack, while the first animation is half way
     EXPECT_EQ(player()->_attack_timer, 0.5);
     EXPECT_TRUE(player()->sprite()->is_playing());
@@ -334,7 +338,7 @@ TEST_F(CombatTest, AVolleyRightAfterASwingHidesTheSwing) {
     start_quiet();
     place("enemies", {40, 0});
     frames(1);
-    player()->equipped_main = weapon("bow", {});
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = weapon("bow", {}); });
     player()->_attack_timer = 0;
     frames(1);
     ASSERT_EQ(children_of_type<MainArrow>().size(), 1u);
@@ -358,8 +362,10 @@ class Volley : public CombatTest, public ::testing::WithParamInterface<VolleyCas
 TEST_P(Volley, ArrowsFanOutNineDegreesApartAroundTheAim) {
     const VolleyCase& c = GetParam();
     start_quiet();
-    player()->equipped_main = weapon("bow", c.bases);
-    player()->attack_damage = 4;
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("bow", c.bases);
+        f.attack_damage = 4;
+    });
     place("enemies", c.target);
     frames(1);
     auto arrows = children_of_type<MainArrow>();
@@ -370,7 +376,7 @@ TEST_P(Volley, ArrowsFanOutNineDegreesApartAroundTheAim) {
         EXPECT_EQ(arrows[i]->position(), player()->position());
         EXPECT_EQ(arrows[i]->damage, 4);
     }
-    EXPECT_EQ(player()->_attack_timer, player()->attack_cooldown);
+    EXPECT_EQ(player()->_attack_timer, status().attack_cooldown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +401,7 @@ class VolleyPayload : public CombatTest, public ::testing::WithParamInterface<Pa
 TEST_P(VolleyPayload, ArrowsCarryTheWeaponsEffects) {
     const PayloadCase& c = GetParam();
     start_quiet();
-    player()->equipped_main = c.weapon;
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = c.weapon; });
     place("enemies", {300, 0});
     frames(1);
     auto arrows = children_of_type<MainArrow>();
@@ -433,7 +439,7 @@ class RangedReach : public CombatTest, public ::testing::WithParamInterface<Reac
 TEST_P(RangedReach, AnyEnemyInRangeBeatsEveryTreeAndTheBoundaryCounts) {
     const ReachCase& c = GetParam();
     start_quiet();
-    player()->equipped_main = c.weapon;
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = c.weapon; });
     place("enemies", c.enemy);
     if (c.tree) place("trees", *c.tree);
     frames(1);
@@ -462,8 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CombatTest, AThrowLeavesTenUnitsAheadAlongTheAim) {
     start_quiet();
-    player()->equipped_main = weapon("club", {"throw", "double"});
-    player()->attack_damage = 3;
+    set_fields([&](PlayerStatus::Fields& f) {
+        f.equipped_main = weapon("club", {"throw", "double"});
+        f.attack_damage = 3;
+    });
     place("enemies", {0, 200});
     frames(1);
     auto clubs = children_of_type<ClubThrow>();

@@ -502,7 +502,7 @@ TEST_F(EnemyTest, WalksFacingItsWayAndLetsHurtFinish) {
 
 TEST_F(EnemyTest, LethalHitsInOneFramePayOnce) {
     arena();
-    target->level = 2;  // no level-up in the way
+    target->status().edit([](PlayerStatus::Fields& f) { f.level = 2; });  // no level-up in the way
     Enemy* e = spawn({400, 300});
     // loot miss, 3 gold, heal orb; the last value is left for nobody.
     rng().queue_values({0.5, 0.99, 0.05, 0.77});
@@ -514,8 +514,8 @@ TEST_F(EnemyTest, LethalHitsInOneFramePayOnce) {
     EXPECT_TRUE(children_of<ResourcePickup>(field).empty());  // added at the end of the frame
     frames(1);
     EXPECT_EQ(rng().queued(), 1u);
-    EXPECT_EQ(target->gold, 3);
-    EXPECT_EQ(target->xp, 5);
+    EXPECT_EQ(target->status().gold(), 3);
+    EXPECT_EQ(target->status().xp(), 5);
     auto orbs = children_of<ResourcePickup>(field);
     ASSERT_EQ(orbs.size(), 1u);
     EXPECT_EQ(orbs[0]->pickup_type, "heal");
@@ -539,15 +539,15 @@ class EnemyDrops : public EnemyTest, public ::testing::WithParamInterface<DropCa
 TEST_P(EnemyDrops, DrawsInOrderWithTheGemDrawOnlyForRares) {
     const DropCase& c = GetParam();
     arena();
-    target->level = 2;
+    target->status().edit([](PlayerStatus::Fields& f) { f.level = 2; });
     Enemy* e = spawn({400, 300}, 3.0, false, false, c.rare);
     rng().queue_values(c.draws);
     e->take_damage(1000.0);
     // The death draws at once; a dropped piece rolls its own draws when it enters, at the frame's end.
     EXPECT_EQ(rng().queued(), 1u);
     frames(1);
-    EXPECT_EQ(target->gold, c.gold);
-    EXPECT_EQ(target->xp, EXP_PER_KILL);
+    EXPECT_EQ(target->status().gold(), c.gold);
+    EXPECT_EQ(target->status().xp(), EXP_PER_KILL);
     EXPECT_EQ(children_of<ResourcePickup>(field).size(), c.heal_orb ? 1u : 0u);
     auto loot = children_of<Loot>(field);
     ASSERT_EQ(loot.size(), c.loot ? 1u : 0u);
@@ -653,8 +653,8 @@ TEST_F(EnemyTest, KillThatPausesForALevelUpStillFinishesItsDeath) {
     e->take_damage(100.0);
     EXPECT_TRUE(world.paused());
     EXPECT_EQ(bars->level_up_offers, 1);
-    EXPECT_EQ(target->level, 2);
-    EXPECT_EQ(target->gold, 1);
+    EXPECT_EQ(target->status().level(), 2);
+    EXPECT_EQ(target->status().gold(), 1);
     frames(1);
     EXPECT_EQ(children_of<ResourcePickup>(field).size(), 1u);
     frames(118);

@@ -52,12 +52,12 @@ TEST_F(LootTest, CollectedAfterTheGraceWhenStrictlyInsideThePickupRange) {
     Loot* edge = drop({0, 80.0f});
     frames(GRACE_FRAMES);
     EXPECT_TRUE(lying(near));  // still in its grace
-    EXPECT_TRUE(p->inventory.empty());
+    EXPECT_TRUE(p->status().inventory().empty());
     frames(2);
     EXPECT_FALSE(lying(near));
     EXPECT_TRUE(lying(edge));
-    ASSERT_EQ(p->inventory.size(), 1u);
-    EXPECT_EQ(std::get<EquipmentItem>(p->inventory[0]).name, "魔法戒指");
+    ASSERT_EQ(p->status().inventory().size(), 1u);
+    EXPECT_EQ(std::get<EquipmentItem>(p->status().inventory()[0]).name, "魔法戒指");
     ASSERT_EQ(notices->items.size(), 1u);  // the player's notice, not the drop's
     EXPECT_FALSE(notices->items[0].recycled);
 }
@@ -69,21 +69,21 @@ TEST_F(LootTest, AFullBagLeavesItUntilRoomIsMadeWhileStandingOnIt) {
     frames(GRACE_FRAMES + 60);
     EXPECT_TRUE(lying(loot));
     EXPECT_TRUE(notices->items.empty());  // a full bag says nothing
-    EXPECT_EQ(p->sell_item(0), 2);
+    EXPECT_EQ(p->status().sell_item(0), 2);
     frames(1);
     EXPECT_FALSE(lying(loot));
-    EXPECT_EQ(std::get<EquipmentItem>(p->inventory.back()).name, "魔法戒指");
+    EXPECT_EQ(std::get<EquipmentItem>(p->status().inventory().back()).name, "魔法戒指");
 }
 
 TEST_F(LootTest, AutoSellTakesItIntoAFullBagAsGold) {
     Player* p = start_bags();
     fill_bag(30);
-    p->auto_sell_rarity = "magic";
+    p->status().edit([&](PlayerStatus::Fields& f) { f.auto_sell_rarity = "magic"; });
     Loot* loot = drop({10, 0});
     frames(GRACE_FRAMES + 2);
     EXPECT_FALSE(lying(loot));
-    EXPECT_EQ(p->gold, 5);
-    EXPECT_EQ(p->inventory.size(), 30u);
+    EXPECT_EQ(p->status().gold(), 5);
+    EXPECT_EQ(p->status().inventory().size(), 30u);
     ASSERT_EQ(notices->items.size(), 1u);
     EXPECT_TRUE(notices->items[0].recycled);
 }
@@ -112,11 +112,11 @@ TEST_F(LootTest, APausedWorldNeitherAgesNorHandsItOver) {
     frames(120);
     EXPECT_TRUE(lying(loot));
     EXPECT_DOUBLE_EQ(loot->pickup_delay(), Loot::PICKUP_DELAY - FRAME);
-    EXPECT_TRUE(p->inventory.empty());
+    EXPECT_TRUE(p->status().inventory().empty());
     world.release_pause("test");
     frames(GRACE_FRAMES + 1);
     EXPECT_FALSE(lying(loot));
-    EXPECT_EQ(p->inventory.size(), 1u);
+    EXPECT_EQ(p->status().inventory().size(), 1u);
 }
 
 TEST_F(LootTest, AChangeOfWorldTakesEveryDropAway) {

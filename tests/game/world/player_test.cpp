@@ -134,16 +134,17 @@ TEST_F(PlayfieldTest, ExistingActionsKeepTheirBindings) {
     EXPECT_EQ(world.input().bindings("toggle_inventory"), std::vector<Binding>{Binding::of(Key::B)});
 }
 
-TEST_F(PlayfieldTest, LinksToTheHudAtTheEndOfTheFirstFrame) {
+TEST_F(PlayfieldTest, LinksToTheHudAtTheEndOfTheFirstFrameAndThenPassesTheRecordsNotices) {
     start(true);
-    EXPECT_TRUE(hud->stats.empty());
     EXPECT_EQ(player()->hud(), nullptr);
+    ::testing::internal::CaptureStdout();
+    status().gain_exp(5);  // before the link the offer has nowhere to go
+    EXPECT_EQ(hud->level_up_requests, 0);
     frames(1);
     EXPECT_EQ(player()->hud(), hud);
-    ASSERT_EQ(hud->stats.size(), 1u);
-    EXPECT_EQ(hud->stats[0], (std::vector<int64_t>{10, 10, 1}));
-    EXPECT_EQ(hud->progression[0], (std::vector<int64_t>{1, 0, 5, 0}));
-    EXPECT_EQ(hud->resources[0], (std::vector<int64_t>{0, 0}));
+    status().gain_exp(85);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(hud->level_up_requests, 1);
 }
 
 TEST_F(PlayfieldTest, InventoryKeyOpensOnlyWhileTheWorldRuns) {
@@ -201,17 +202,17 @@ TEST_F(PlayfieldTest, HurtTintShowsOnEveryFrameOfTheFlash) {
 TEST_F(PlayfieldTest, StartingStateAndCamera) {
     start();
     Player* p = player();
-    EXPECT_EQ(p->health, 10);
-    EXPECT_EQ(p->max_health, 10);
-    EXPECT_EQ(p->attack_damage, 1);
-    EXPECT_DOUBLE_EQ(p->attack_cooldown, 0.4);
-    EXPECT_DOUBLE_EQ(p->attack_range, 70.0);
-    EXPECT_DOUBLE_EQ(p->pickup_range, 80.0);
-    ASSERT_TRUE(p->equipped_main.has_value());
-    EXPECT_EQ(p->equipped_main->kind, "club");
-    EXPECT_EQ(p->equipped_main->name, "木棍");
-    EXPECT_TRUE(p->equipped_main->bases.empty());
-    EXPECT_EQ(p->auto_sell_rarity, "");
+    EXPECT_EQ(p->status().health(), 10);
+    EXPECT_EQ(p->status().max_health(), 10);
+    EXPECT_EQ(p->status().attack_damage(), 1);
+    EXPECT_DOUBLE_EQ(p->status().attack_cooldown(), 0.4);
+    EXPECT_DOUBLE_EQ(p->status().attack_range(), 70.0);
+    EXPECT_DOUBLE_EQ(p->status().pickup_range(), 80.0);
+    ASSERT_TRUE(p->status().equipped_main().has_value());
+    EXPECT_EQ(p->status().equipped_main()->kind, "club");
+    EXPECT_EQ(p->status().equipped_main()->name, "木棍");
+    EXPECT_TRUE(p->status().equipped_main()->bases.empty());
+    EXPECT_EQ(p->status().auto_sell_rarity(), "");
     EXPECT_EQ(std::get<CircleShape>(p->attack_area()->shape(0).geom).radius, 70.0f);
     EXPECT_EQ(world.current_camera(), p->camera());
     EXPECT_EQ(p->camera()->limit_right(), 2400);
@@ -221,18 +222,21 @@ TEST_F(PlayfieldTest, StartingStateAndCamera) {
 TEST_F(PlayfieldTest, RecalculationMovesHealthWithTheCeiling) {
     start();
     Player* p = player();
-    p->health = 7;
-    p->equipped.push_back(
-        {"helmet", EquipmentItem{"helmet", "normal", "普通头盔", {}, {{"max_health", "add", "生命值", 10}}}});
-    p->_recalculate_stats();
-    EXPECT_EQ(p->max_health, 20);
-    EXPECT_EQ(p->health, 17);
-    p->_recalculate_stats();  // idempotent
-    EXPECT_EQ(p->health, 17);
-    p->equipped.clear();
-    p->_recalculate_stats();
-    EXPECT_EQ(p->health, 7);
-    EXPECT_EQ(p->max_health, 10);
+    p->status().edit([&](PlayerStatus::Fields& f) { f.health = 7; });
+    p->status().edit([](PlayerStatus::Fields& f) {
+        f.equipped.push_back(
+            {"helmet",
+             EquipmentItem{"helmet", "normal", "普通头盔", {}, {{"max_health", "add", "生命值", 10}}}});
+    });
+    p->status()._recalculate_stats();
+    EXPECT_EQ(p->status().max_health(), 20);
+    EXPECT_EQ(p->status().health(), 17);
+    p->status()._recalculate_stats();  // idempotent
+    EXPECT_EQ(p->status().health(), 17);
+    p->status().edit([&](PlayerStatus::Fields& f) { f.equipped.clear(); });
+    p->status()._recalculate_stats();
+    EXPECT_EQ(p->status().health(), 7);
+    EXPECT_EQ(p->status().max_health(), 10);
 }
 
 TEST_F(PlayfieldTest, AttackAreaReportsEnemiesAndTreesButNotTheCamp) {

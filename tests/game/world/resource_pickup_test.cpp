@@ -97,10 +97,10 @@ TEST_F(PickupTest, UnderThePlayerItWaitsOutTheDelayFirst) {
     start_quiet();
     drop("wood", 3);
     frames(24);  // 0.4 s since it entered the world: the grace has just run out
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().wood(), 0);
     EXPECT_EQ(on_ground(), 1);
     frames(1);
-    EXPECT_EQ(player()->wood, 3);
+    EXPECT_EQ(status().wood(), 3);
     EXPECT_EQ(on_ground(), 0);
 }
 
@@ -116,10 +116,10 @@ class PickupRange : public PickupTest, public ::testing::WithParamInterface<Rang
 TEST_P(PickupRange, CollectsOnlyStrictlyInsideThePickupRange) {
     const RangeCase& c = GetParam();
     start_quiet();
-    for (int64_t i = 0; i < c.pickup_boosts; ++i) player()->apply_buff(BUFFS()[4]);
+    for (int64_t i = 0; i < c.pickup_boosts; ++i) status().apply_buff(BUFFS()[4]);
     drop("gold", 2, c.offset);
     frames(30);
-    EXPECT_EQ(player()->gold, c.collected ? 2 : 0);
+    EXPECT_EQ(status().gold(), c.collected ? 2 : 0);
     EXPECT_EQ(on_ground(), c.collected ? 0 : 1);
 }
 
@@ -141,12 +141,12 @@ class HealingOrb : public PickupTest, public ::testing::WithParamInterface<HealC
 TEST_P(HealingOrb, HealsThirtyPercentRoundedAndIsTakenEvenAtFullHealth) {
     const HealCase& c = GetParam();
     start_quiet();
-    player()->base_max_health = c.max_health;
-    player()->_recalculate_stats();
-    player()->health = c.health;
+    set_fields([&](PlayerStatus::Fields& f) { f.base_max_health = c.max_health; });
+    status()._recalculate_stats();
+    set_fields([&](PlayerStatus::Fields& f) { f.health = c.health; });
     drop("heal", 0);
     frames(25);
-    EXPECT_EQ(player()->health, c.want);
+    EXPECT_EQ(status().health(), c.want);
     EXPECT_EQ(on_ground(), 0);
 }
 
@@ -162,9 +162,9 @@ TEST_F(PickupTest, GoldExpAndUnknownKindsGiveTheirContentOrNothing) {
     drop("exp", 5);
     drop("gem", 9);
     frames(25);
-    EXPECT_EQ(player()->gold, 7);
-    EXPECT_EQ(player()->level, 2);
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().gold(), 7);
+    EXPECT_EQ(status().level(), 2);
+    EXPECT_EQ(status().wood(), 0);
     EXPECT_EQ(on_ground(), 0);
     EXPECT_TRUE(phud->toasts.empty());
 }
@@ -185,7 +185,7 @@ TEST_F(PickupTest, WoodLeftAloneFadesInItsLastSecondAndVanishesAt30Point4) {
     ASSERT_EQ(on_ground(), 1);
     frames(1);  // 1824 frames = 30.4 s after it entered the world
     EXPECT_EQ(on_ground(), 0);
-    EXPECT_EQ(player()->wood, 0);
+    EXPECT_EQ(status().wood(), 0);
 }
 
 TEST_F(PickupTest, TheChestNeverAgesAndOpensTheNextLevel) {
@@ -200,7 +200,7 @@ TEST_F(PickupTest, TheChestNeverAgesAndOpensTheNextLevel) {
     player()->set_position(chest->position() - Vec2{10, 0});
     frames(1);
     EXPECT_EQ(on_ground(), 0);
-    EXPECT_EQ(player()->wood, 100);
+    EXPECT_EQ(status().wood(), 100);
     EXPECT_EQ(phud->toasts, std::vector<std::string>{"宝箱开启：木材 +100"});
     EXPECT_FALSE(phud->toast_colors[0].has_value());  // the notice's own colour
     EXPECT_FALSE(m->wave_state().chest_waiting);
@@ -212,7 +212,7 @@ TEST_F(PickupTest, AChestWithoutAHudStillGivesItsWood) {
     start_quiet(false);
     drop("chest", 40);
     frames(25);
-    EXPECT_EQ(player()->wood, 40);
+    EXPECT_EQ(status().wood(), 40);
     EXPECT_EQ(on_ground(), 0);
 }
 
@@ -234,7 +234,7 @@ TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
     EXPECT_EQ(on_ground(), 1);
     world.release_pause("test");
     frames(25);
-    EXPECT_EQ(player()->wood, 3);
+    EXPECT_EQ(status().wood(), 3);
 
     ResourcePickup* far = drop("wood", 3, {500, 0});
     frames(40);
@@ -244,7 +244,7 @@ TEST_F(PickupTest, WhilePausedItNeitherAgesNorIsCollected) {
     frames(60);
     EXPECT_DOUBLE_EQ(far->lifetime(), left);
     EXPECT_EQ(on_ground(), 1);
-    EXPECT_EQ(player()->wood, 3);
+    EXPECT_EQ(status().wood(), 3);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
         PlayfieldTest::SetUp();
         start_with<RecordingHud>(QUIET);
         // Unarmed and unhurt: the player must not strike the enemies the tests place, nor fall.
-        player()->equipped_main.reset();
+        set_fields([&](PlayerStatus::Fields& f) { f.equipped_main.reset(); });
         player()->god_mode = true;
     }
 
@@ -43,7 +43,7 @@ protected:
         auto* t = main_node()->add(std::make_unique<Tower>());
         t->set_position(pos);
         for (int64_t i = 0; i < upgrades; ++i) {
-            player()->wood = tower_upgrade_cost(t->level);
+            set_fields([&](PlayerStatus::Fields& f) { f.wood = tower_upgrade_cost(t->level); });
             EXPECT_TRUE(t->upgrade());
         }
         return t;
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PassCase{"Player",
                                [](Main& m) {
                                    Player* p = m.player();
-                                   return std::function<int64_t()>([p] { return p->health; });
+                                   return std::function<int64_t()>([p] { return p->status().health(); });
                                }},
                       PassCase{"Tree",
                                [](Main& m) {
@@ -357,11 +357,11 @@ class TowerUpgradeTest : public TowerTest, public ::testing::WithParamInterface<
 TEST_P(TowerUpgradeTest, CostsWoodRaisesDamageAndChangesTheImage) {
     const UpgradeCase& c = GetParam();
     Tower* t = tower_at(TOWER_AT, c.upgrades_before);
-    player()->wood = c.wood;
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = c.wood; });
     EXPECT_EQ(t->upgrade(), c.upgraded);
     EXPECT_EQ(t->level, c.level);
     EXPECT_EQ(t->damage, c.damage);
-    EXPECT_EQ(player()->wood, c.wood_after);
+    EXPECT_EQ(status().wood(), c.wood_after);
     EXPECT_EQ(t->sprite()->texture(), "assets/tower_" + std::to_string(c.level) + ".png");
 }
 

@@ -8,7 +8,7 @@
 
 #include "case_names.h"
 #include "engine/random.h"
-#include "game/world/player.h"
+#include "game/records/player_status.h"
 
 namespace eh::game::testing {
 namespace {
@@ -35,10 +35,6 @@ MainWeapon weapon(std::string kind, std::vector<std::string> bases, std::vector<
     return w;
 }
 
-float area_radius(const Player& p) {
-    return std::get<CircleShape>(p.attack_area()->shape(0).geom).radius;
-}
-
 struct Stats {
     int64_t attack = 1;
     int64_t max_health = 10;
@@ -50,9 +46,11 @@ struct Stats {
 
 using test_cases::PrintTo;
 
+using Fields = PlayerStatus::Fields;
+
 struct StatCase {
     const char* name;
-    std::function<void(Player&)> hold;
+    std::function<void(Fields&)> hold;
     Stats want;
 };
 
@@ -60,16 +58,15 @@ class Recalculation : public ::testing::TestWithParam<StatCase> {};
 
 TEST_P(Recalculation, SumsEveryModifierIntoTheSixStatistics) {
     const StatCase& c = GetParam();
-    Player p;
-    c.hold(p);
+    PlayerStatus p;
+    p.edit(c.hold);
     p._recalculate_stats();
-    EXPECT_EQ(p.attack_damage, c.want.attack);
-    EXPECT_EQ(p.max_health, c.want.max_health);
-    EXPECT_DOUBLE_EQ(p.move_speed, c.want.move_speed);
-    EXPECT_NEAR(p.attack_cooldown, c.want.cooldown, 1e-12);
-    EXPECT_DOUBLE_EQ(p.attack_range, c.want.range);
-    EXPECT_DOUBLE_EQ(p.pickup_range, c.want.pickup);
-    EXPECT_FLOAT_EQ(area_radius(p), float(c.want.range));
+    EXPECT_EQ(p.attack_damage(), c.want.attack);
+    EXPECT_EQ(p.max_health(), c.want.max_health);
+    EXPECT_DOUBLE_EQ(p.move_speed(), c.want.move_speed);
+    EXPECT_NEAR(p.attack_cooldown(), c.want.cooldown, 1e-12);
+    EXPECT_DOUBLE_EQ(p.attack_range(), c.want.range);
+    EXPECT_DOUBLE_EQ(p.pickup_range(), c.want.pickup);
 }
 
 const Stats BASE;
@@ -82,60 +79,60 @@ Stats with(std::function<void(Stats&)> f) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Recalculation,
     ::testing::Values(
-        StatCase{"bases_alone", [](Player&) {}, BASE},
+        StatCase{"bases_alone", [](Fields&) {}, BASE},
         StatCase{"boost_and_three_talent_levels",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.owned_buffs.push_back(buff("atk"));
                      p.talent_levels = {{"atk", 3}};
                  },
                  with([](Stats& s) { s.attack = 10; })},
         StatCase{"two_aspd_boosts",
-                 [](Player& p) { p.owned_buffs = {buff("aspd"), buff("aspd")}; },
+                 [](Fields& p) { p.owned_buffs = {buff("aspd"), buff("aspd")}; },
                  with([](Stats& s) { s.cooldown = 0.32; })},
         StatCase{"fast_bow_on_two_aspd_boosts",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.owned_buffs = {buff("aspd"), buff("aspd")};
                      p.equipped_main = weapon("bow", {"fast"});
                  },
                  with([](Stats& s) { s.cooldown = 0.12; })},
         StatCase{"exactly_minus_three_quarters_is_the_floor",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.talent_levels = {{"aspd", 5}};
                      p.equipped_main = weapon("bow", {"fast"});
                  },
                  with([](Stats& s) { s.cooldown = 0.1; })},
         StatCase{"below_the_floor",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.talent_levels = {{"aspd", 5}};
                      p.owned_buffs = {buff("aspd"), buff("aspd")};
                      p.equipped_main = weapon("bow", {"fast"});
                  },
                  with([](Stats& s) { s.cooldown = 0.1; })},
         StatCase{"two_spd_boosts_sum",
-                 [](Player& p) { p.owned_buffs = {buff("spd"), buff("spd")}; },
+                 [](Fields& p) { p.owned_buffs = {buff("spd"), buff("spd")}; },
                  with([](Stats& s) { s.move_speed = 372; })},
         StatCase{"three_hp_boosts",
-                 [](Player& p) { p.owned_buffs = {buff("hp"), buff("hp"), buff("hp")}; },
+                 [](Fields& p) { p.owned_buffs = {buff("hp"), buff("hp"), buff("hp")}; },
                  with([](Stats& s) { s.max_health = 40; })},
-        StatCase{"pickup_boost", [](Player& p) { p.owned_buffs = {buff("pickup")}; },
+        StatCase{"pickup_boost", [](Fields& p) { p.owned_buffs = {buff("pickup")}; },
                  with([](Stats& s) { s.pickup = 120; })},
-        StatCase{"club_range_effect", [](Player& p) { p.equipped_main = weapon("club", {"range"}); },
+        StatCase{"club_range_effect", [](Fields& p) { p.equipped_main = weapon("club", {"range"}); },
                  with([](Stats& s) { s.range = 230; })},
         StatCase{"kindless_record_reads_as_club",
-                 [](Player& p) { p.equipped_main = weapon("", {"range"}); },
+                 [](Fields& p) { p.equipped_main = weapon("", {"range"}); },
                  with([](Stats& s) { s.range = 230; })},
         StatCase{"effect_from_a_socketed_gem",
-                 [](Player& p) {
+                 [](Fields& p) {
                      MainWeapon w = weapon("club", {"double"});
                      w.sockets = {std::nullopt, Gem{"club", "range", "范围宝石", colors::WHITE}};
                      p.equipped_main = w;
                  },
                  with([](Stats& s) { s.range = 230; })},
         StatCase{"effect_outside_the_kinds_pool_is_skipped",
-                 [](Player& p) { p.equipped_main = weapon("bow", {"range", "no_such"}); }, BASE},
-        StatCase{"bare_hands", [](Player& p) { p.equipped_main.reset(); }, BASE},
+                 [](Fields& p) { p.equipped_main = weapon("bow", {"range", "no_such"}); }, BASE},
+        StatCase{"bare_hands", [](Fields& p) { p.equipped_main.reset(); }, BASE},
         StatCase{"weapon_affixes",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.equipped_main = weapon("club", {}, {{"attack_damage", "add", "攻击力", 5},
                                                           {"max_health", "mul", "生命值", 0.5}});
                  },
@@ -144,13 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.max_health = 15;
                  })},
         StatCase{"armour_truncates_toward_zero",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.equipped = {{"weapon", piece("weapon", {{"attack_damage", "add", "攻击力", 4},
                                                               {"attack_damage", "mul", "攻击力", 0.5}})}};
                  },
                  with([](Stats& s) { s.attack = 7; })},
         StatCase{"ops_on_stats_they_cannot_change_are_ignored",
-                 [](Player& p) {
+                 [](Fields& p) {
                      p.equipped = {{"ring", piece("ring", {{"move_speed", "add", "", 50},
                                                           {"attack_range", "mul", "", 2.0},
                                                           {"pickup_range", "mul", "", 1.0},
@@ -173,16 +170,20 @@ class HealthFollowsTheCeiling : public ::testing::TestWithParam<HealthCase> {};
 
 TEST_P(HealthFollowsTheCeiling, ByTheChangeClampedToOneAndTheMaximum) {
     const HealthCase& c = GetParam();
-    Player p;
-    if (!c.worn_before.empty()) p.equipped = {{"helmet", piece("helmet", c.worn_before)}};
+    PlayerStatus p;
+    p.edit([&](Fields& f) {
+        if (!c.worn_before.empty()) f.equipped = {{"helmet", piece("helmet", c.worn_before)}};
+    });
     p._recalculate_stats();
-    p.health = c.health_before;
-    p.equipped.clear();
-    if (!c.worn_after.empty()) p.equipped = {{"helmet", piece("helmet", c.worn_after)}};
-    for (int64_t i = 0; i < c.boosts_after; ++i) p.owned_buffs.push_back(buff("hp"));
+    p.edit([&](Fields& f) {
+        f.health = c.health_before;
+        f.equipped.clear();
+        if (!c.worn_after.empty()) f.equipped = {{"helmet", piece("helmet", c.worn_after)}};
+        for (int64_t i = 0; i < c.boosts_after; ++i) f.owned_buffs.push_back(buff("hp"));
+    });
     p._recalculate_stats();
-    EXPECT_EQ(p.health, c.want_health);
-    EXPECT_EQ(p.max_health, c.want_max);
+    EXPECT_EQ(p.health(), c.want_health);
+    EXPECT_EQ(p.max_health(), c.want_max);
 }
 
 const Affix HP10{"max_health", "add", "生命值", 10};
@@ -196,21 +197,25 @@ INSTANTIATE_TEST_SUITE_P(Table, HealthFollowsTheCeiling,
                                            HealthCase{"unchanged_ceiling", 3, {HP10}, {HP10}, 0, 3, 20}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST(StatRecalculation, RunningTwiceChangesNothing) {
-    Player p;
-    p.owned_buffs = {buff("hp"), buff("spd"), buff("aspd"), buff("pickup")};
-    p.talent_levels = {{"hp", 2}, {"atk", 4}};
-    p.equipped = {{"armor", piece("armor", {HP20, {"attack_damage", "mul", "", 0.3}})}};
-    p.equipped_main = weapon("club", {"range"}, {{"move_speed", "mul", "", 0.1}});
+TEST(StatRecalculation, RunningTwiceChangesNothingAndCountsNoChange) {
+    PlayerStatus p;
+    p.edit([](Fields& f) {
+        f.owned_buffs = {buff("hp"), buff("spd"), buff("aspd"), buff("pickup")};
+        f.talent_levels = {{"hp", 2}, {"atk", 4}};
+        f.equipped = {{"armor", piece("armor", {HP20, {"attack_damage", "mul", "", 0.3}})}};
+        f.equipped_main = weapon("club", {"range"}, {{"move_speed", "mul", "", 0.1}});
+    });
     p._recalculate_stats();
-    p.health -= 7;
+    p.take_damage(7);
     auto snapshot = [&p] {
-        return std::make_tuple(p.attack_damage, p.max_health, p.health, p.move_speed, p.attack_cooldown,
-                               p.attack_range, p.pickup_range, area_radius(p));
+        return std::make_tuple(p.attack_damage(), p.max_health(), p.health(), p.move_speed(),
+                               p.attack_cooldown(), p.attack_range(), p.pickup_range());
     };
     auto first = snapshot();
+    const uint64_t revision = p.revision();
     p._recalculate_stats();
     EXPECT_EQ(snapshot(), first);
+    EXPECT_EQ(p.revision(), revision);
 }
 
 TEST(Boosts, RollsOfferDifferentBoostsAndNeverMoreThanTheTable) {

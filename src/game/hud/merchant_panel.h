@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/hud/modal_panel.h"
+#include "game/rules/game_data.h"
 
 namespace eh::game {
 
@@ -11,7 +12,7 @@ class MerchantPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "MerchantPanel";
     static constexpr Color GOLD_COLOR{1.0f, 0.85f, 0.4f};
-    static constexpr Color REFUSED_COLOR{1.0f, 0.4f, 0.4f};
+    static constexpr Color REFUSED_COLOR = game::REFUSED_COLOR;
     static constexpr Color OFFER_COLOR{0.65f, 0.65f, 0.65f};
     static constexpr const char* OFFER_LINE =
         "主武器：随机 4 条词缀（属性为主、偶带特殊效果），买回后到背包点击装备";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "game/rules/game_data.h"
@@ -49,6 +50,9 @@ public:
     // ---- the build mode's hint line, and whether a modal panel holds the input
     virtual void show_build_hint(bool active) = 0;
     virtual bool _modal_open() const = 0;
+    // The screen rects of the display's buttons now shown: a press there is theirs, so the build
+    // mode's buttons keep off them.
+    virtual std::vector<Rect> button_rects() = 0;
 };
 
 // The first member of "hud" that offers the port, or null.

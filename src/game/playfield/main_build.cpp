@@ -92,7 +92,8 @@ ButtonOffsets build_button_offsets(Vec2 at, const std::vector<Rect>& keep_off) {
             r.end().x > screen.end().x || r.end().y > screen.end().y)
             return false;
         Rect clear{r.position - Vec2{gap, gap}, size + Vec2{2 * gap, 2 * gap}};
-        return std::none_of(keep_off.begin(), keep_off.end(), [&](const Rect& b) { return clear.intersects(b); });
+        return std::none_of(keep_off.begin(), keep_off.end(),
+                            [&](const Rect& b) { return clear.intersects(b); });
     };
     for (float y : rows)
         for (auto [cancel_x, confirm_x] : hands) {

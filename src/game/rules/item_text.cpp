@@ -112,7 +112,8 @@ std::vector<StatChange> stat_changes(const EquipmentItem& candidate, const Equip
         for (const Affix& a : item.affixes) {
             auto it = std::find_if(sums.begin(), sums.end(),
                                    [&](const StatChange& s) { return s.stat == a.stat && s.op == a.op; });
-            if (it == sums.end()) it = sums.insert(sums.end(), StatChange{a.stat, a.op, a.name, 0, false, {}});
+            if (it == sums.end())
+                it = sums.insert(sums.end(), StatChange{a.stat, a.op, a.name, 0, false, {}});
             it->shown += sign * _affix_shown_value(a);
         }
     };

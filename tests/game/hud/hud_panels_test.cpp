@@ -266,8 +266,8 @@ TEST_P(CampFallTest, ClosesTheOpenPanelAndShowsTheGameOverOnce) {
             break;
         case OpenAtFall::BagWithDetail:
             real->_toggle_inventory();
-            _show_item_detail(real->modal_layer()->context(), EquipmentItem{"ring", "magic", "魔法戒指", {}, {}},
-                              "装备", [] {});
+            _show_item_detail(real->modal_layer()->context(),
+                              EquipmentItem{"ring", "magic", "魔法戒指", {}, {}}, "装备", [] {});
             ASSERT_TRUE(real->modal_layer()->dialog_open());
             break;
         case OpenAtFall::BuildModeAndSettings:
@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CampFallTest,
                                            FallCase{"OverTheLevelUpChoice", OpenAtFall::LevelUp},
                                            FallCase{"OverTheDeathPanel", OpenAtFall::Death},
                                            FallCase{"OverTheBagAndItsDetail", OpenAtFall::BagWithDetail},
-                                           FallCase{"OverSettingsInTheBuildMode", OpenAtFall::BuildModeAndSettings}),
+                                           FallCase{"OverSettingsInTheBuildMode",
+                                                    OpenAtFall::BuildModeAndSettings}),
                          test_cases::ByName{});
 
 // A death must never be lost to the panel that opened in its frame, or the character would walk

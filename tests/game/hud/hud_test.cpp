@@ -256,12 +256,14 @@ TEST_F(HudTest, ButtonRectsAreTheShownFrameButtonsAndOnlyThose) {
     ASSERT_TRUE(w().camp_button->is_visible_in_tree());
     ASSERT_TRUE(w().spawn_switch->is_visible_in_tree());
     ASSERT_FALSE(w().return_camp->is_visible_in_tree());
-    std::vector<Rect> shown;
-    for (Button* b : find_buttons(w().settings->parent()))
-        if (b->is_visible_in_tree()) shown.push_back(b->global_rect());
     std::vector<Rect> rects = real->button_rects();
-    EXPECT_EQ(rects.size(), shown.size());
-    for (const Rect& r : shown) EXPECT_NE(std::find(rects.begin(), rects.end(), r), rects.end());
+    size_t shown = 0;
+    for (Button* b : find_buttons(w().settings->parent())) {
+        if (!b->is_visible_in_tree()) continue;
+        ++shown;
+        EXPECT_NE(std::find(rects.begin(), rects.end(), b->global_rect()), rects.end()) << b->name();
+    }
+    EXPECT_EQ(rects.size(), shown);
 }
 
 // ---------------------------------------------------------------- boss bar

@@ -91,8 +91,11 @@ protected:
         world.push_input(TouchEvent{finger, true, screen});
         world.push_input(TouchEvent{finger, false, screen});
     }
+    // At the control's centre, its rects brought up to date first, as click_control does.
     void tap(Control* c) {
         ASSERT_NE(c, nullptr);
+        c->layout();
+        ASSERT_TRUE(c->is_visible_in_tree()) << c->name();
         tap(c->global_rect().center());
     }
     Vec2 to_world(Vec2 screen) const { return world.screen_to_world(screen); }
@@ -257,20 +260,20 @@ TEST_P(BuildStartTest, ThePreviewStartsAtTheLastPointerEventOrMidScreen) {
     EXPECT_FALSE(m->is_build_preview_pinned());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BuildStartTest,
-                         ::testing::Values(StartCase{"MidScreenBeforeAnyPointer", Before::Nothing, {640, 360}},
-                                           StartCase{"AtTheMouse", Before::MouseMotion, A},
-                                           StartCase{"AtATap", Before::Tap, B},
-                                           StartCase{"AtATapThoughTheMouseIsElsewhere", Before::TapAfterMotion, B}),
-                         test_cases::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildStartTest,
+    ::testing::Values(StartCase{"MidScreenBeforeAnyPointer", Before::Nothing, {640, 360}},
+                      StartCase{"AtTheMouse", Before::MouseMotion, A}, StartCase{"AtATap", Before::Tap, B},
+                      StartCase{"AtATapThoughTheMouseIsElsewhere", Before::TapAfterMotion, B}),
+    test_cases::ByName{});
 
 // ✓ and ✗ must stay where a finger can reach them, and off the HUD's buttons so that a tap meant
 // for one of those never lands on ✓.
 struct ButtonPlaceCase {
     const char* name;
-    Vec2 pin;                // screen point tapped
-    std::vector<Rect> hud;   // the HUD's buttons
-    bool usual;              // ✗ and ✓ at their usual offsets beside the preview
+    Vec2 pin;               // screen point tapped
+    std::vector<Rect> hud;  // the HUD's buttons
+    bool usual;             // ✗ and ✓ at their usual offsets beside the preview
 };
 
 class BuildButtonPlaceTest : public BuildModeTest, public ::testing::WithParamInterface<ButtonPlaceCase> {};
@@ -343,6 +346,7 @@ TEST_F(BuildModeTest, ByTapsAloneTheModeStartsInReachAndATapOnSettingsBuildsNoth
     ASSERT_EQ(panel_name(), BuildPanel::NAME);
     Button* start = button_in(panel(), "建造箭塔（50 木材）");
     ASSERT_NE(start, nullptr);
+    start->layout();
     const Vec2 pressed = start->global_rect().center();
     tap(start);
     frames(1);
@@ -475,15 +479,16 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildRefuseTest,
-    ::testing::Values(RefusalCase{"FourTowersCheckButton", 4, 500, false, false, Confirm::CheckButton, nullptr},
-                      RefusalCase{"FourTowersEnter", 4, 500, false, false, Confirm::ReturnKey, nullptr},
-                      RefusalCase{"FortyNineWoodCheckButton", 0, 49, false, false, Confirm::CheckButton,
-                                  "木材不足（需要 50）"},
-                      RefusalCase{"FortyNineWoodEnter", 0, 49, false, false, Confirm::ReturnKey, "木材不足（需要 50）"},
-                      RefusalCase{"OverThePlayer", 0, 50, true, false, Confirm::CheckButton, "不能建在角色身上"},
-                      // The limit is checked first: no wood tells nothing at four towers.
-                      RefusalCase{"FourTowersAndNoWood", 4, 0, false, false, Confirm::CheckButton, nullptr},
-                      RefusalCase{"WithoutAPlayer", 0, 50, false, true, Confirm::ReturnKey, nullptr}),
+    ::testing::Values(
+        RefusalCase{"FourTowersCheckButton", 4, 500, false, false, Confirm::CheckButton, nullptr},
+        RefusalCase{"FourTowersEnter", 4, 500, false, false, Confirm::ReturnKey, nullptr},
+        RefusalCase{"FortyNineWoodCheckButton", 0, 49, false, false, Confirm::CheckButton,
+                    "木材不足（需要 50）"},
+        RefusalCase{"FortyNineWoodEnter", 0, 49, false, false, Confirm::ReturnKey, "木材不足（需要 50）"},
+        RefusalCase{"OverThePlayer", 0, 50, true, false, Confirm::CheckButton, "不能建在角色身上"},
+        // The limit is checked first: no wood tells nothing at four towers.
+        RefusalCase{"FourTowersAndNoWood", 4, 0, false, false, Confirm::CheckButton, nullptr},
+        RefusalCase{"WithoutAPlayer", 0, 50, false, true, Confirm::ReturnKey, nullptr}),
     test_cases::ByName{});
 
 // ---------------------------------------------------------------- cancelling

@@ -215,18 +215,28 @@ INSTANTIATE_TEST_SUITE_P(
         // What the lines show is compared, never the rolls under them: two lines that read the
         // same are no change, and a change reads as the difference of the two lines.
         ChangeCase{"percentages_that_read_the_same", {MOVE_15_2}, {MOVE_14_8}, {}},
-        ChangeCase{"cooldowns_that_read_the_same", {{"attack_cooldown", "mul", "攻击速度", -0.071}},
-                   {{"attack_cooldown", "mul", "攻击速度", -0.068}}, {}},
-        ChangeCase{"adds_that_read_the_same", {{"attack_range", "add", "攻击范围", 4.9}},
-                   {{"attack_range", "add", "攻击范围", 4.1}}, {}},
+        ChangeCase{"cooldowns_that_read_the_same",
+                   {{"attack_cooldown", "mul", "攻击速度", -0.071}},
+                   {{"attack_cooldown", "mul", "攻击速度", -0.068}},
+                   {}},
+        ChangeCase{"adds_that_read_the_same",
+                   {{"attack_range", "add", "攻击范围", 4.9}},
+                   {{"attack_range", "add", "攻击范围", 4.1}},
+                   {}},
         // 16% against 14%, though the rolls are only 1.1 points apart.
-        ChangeCase{"the_lines_difference", {{"move_speed", "mul", "移动速度", 0.155}},
-                   {{"move_speed", "mul", "移动速度", 0.144}}, {{"移动速度 +2%", true}}},
-        ChangeCase{"the_lines_difference_of_adds", {{"attack_range", "add", "攻击范围", 4.1}},
-                   {{"attack_range", "add", "攻击范围", 2.9}}, {{"攻击范围 +2", true}}},
+        ChangeCase{"the_lines_difference",
+                   {{"move_speed", "mul", "移动速度", 0.155}},
+                   {{"move_speed", "mul", "移动速度", 0.144}},
+                   {{"移动速度 +2%", true}}},
+        ChangeCase{"the_lines_difference_of_adds",
+                   {{"attack_range", "add", "攻击范围", 4.1}},
+                   {{"attack_range", "add", "攻击范围", 2.9}},
+                   {{"攻击范围 +2", true}}},
         // Two lines of one statistic on a piece count as they read, each rounded on its own:
         // +15% twice against +31%.
-        ChangeCase{"lines_summed_as_shown", {MOVE_15_2, MOVE_15_2}, {{"move_speed", "mul", "移动速度", 0.306}},
+        ChangeCase{"lines_summed_as_shown",
+                   {MOVE_15_2, MOVE_15_2},
+                   {{"move_speed", "mul", "移动速度", 0.306}},
                    {{"移动速度 -1%", false}}}),
     test_cases::ByName());
 

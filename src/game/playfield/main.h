@@ -108,7 +108,7 @@ public:
     // Over the HUD's frame, under its panels.
     static constexpr int BUILD_BUTTON_LAYER = 6;
 
-    // Why a place was refused, told to the player on ✓ or Enter.
+    // Why a place was refused; on ✓ or Enter the player is told when it is theirs to mend.
     enum class BuildRefusal : uint8_t { None, NoPlayer, TowerLimit, Wood, OverCharacter };
 
     bool is_build_mode() const { return _build_mode; }

@@ -172,6 +172,11 @@ void Input::release_all() {
         _refresh(a);
     }
     std::fill(std::begin(_keys), std::end(_keys), false);
+    _touches_down.clear();
+}
+
+bool Input::is_touch_down(int index) const {
+    return std::find(_touches_down.begin(), _touches_down.end(), index) != _touches_down.end();
 }
 
 void Input::release_device(int32_t device) {
@@ -223,6 +228,11 @@ void Input::handle_event(const InputEvent& ev) {
             return down ? 1.0f : 0.0f;
         };
     };
+    if (auto at = event_position(ev)) _pointer_position = at;
+    if (auto* t = std::get_if<TouchEvent>(&ev)) {
+        std::erase(_touches_down, t->index);
+        if (t->pressed) _touches_down.push_back(t->index);
+    }
     if (auto* k = std::get_if<KeyEvent>(&ev)) {
         if (k->echo) return;
         if (k->key != Key::Unknown && k->key < Key::Count) _keys[static_cast<size_t>(k->key)] = k->pressed;

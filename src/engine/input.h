@@ -248,6 +248,12 @@ public:
 
     bool is_key_pressed(Key key) const;
     Vec2 mouse_position() const { return _mouse_position; }
+    // Where the last pointer event was, the mouse's or a finger's (touches never move the mouse);
+    // none before the first.
+    std::optional<Vec2> pointer_position() const { return _pointer_position; }
+    // A finger of this index is on the screen. Seen for every event, so also for fingers lifted
+    // while the world was paused; release_all forgets them all, as the platform does on focus loss.
+    bool is_touch_down(int index) const;
 
     // Called by the world for every event, before anything may consume it.
     void handle_event(const InputEvent& ev);
@@ -281,6 +287,8 @@ private:
     std::vector<Action> _actions;
     bool _keys[static_cast<size_t>(Key::Count)] = {};
     Vec2 _mouse_position;
+    std::optional<Vec2> _pointer_position;
+    std::vector<int> _touches_down;
     uint64_t _frame = 0;
 };
 

@@ -349,6 +349,10 @@ bool Hud::show_death_options() {
 }
 
 void Hud::show_game_over() {
+    // The end of the run is never lost either: it closes whatever panel is open, the death panel
+    // included, and shows once however many blows the fallen camp still takes.
+    if (_modal->is_open(GameOverPanel::NAME)) return;
+    _modal->close();
     _modal->open(std::make_unique<GameOverPanel>());
 }
 
@@ -389,6 +393,16 @@ void Hud::show_build_hint(bool active) {
                                    HAlign::Center);
     }
     _build_hint->set_visible(true);
+}
+
+std::vector<Rect> Hud::button_rects() {
+    layout();
+    std::vector<Rect> rects;
+    // The frame's buttons only: a panel's overlay keeps the build mode from any press anyway.
+    for (Button* b : {_w.settings, _w.spawn_switch, _w.main_weapon, _w.inventory, _w.build, _w.return_camp,
+                      _w.decorate, _w.talent, _w.merchant, _w.camp_button, _w.portal})
+        if (b->is_visible_in_tree()) rects.push_back(b->global_rect());
+    return rects;
 }
 
 void Hud::_restart() {

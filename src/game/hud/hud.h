@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -105,6 +106,7 @@ public:
     void _toggle_talent_panel();
     void show_tower_panel(Tower& tower) override;
     void show_build_hint(bool active) override;
+    std::vector<Rect> button_rects() override;
 
     // ---- the modal rule, kept by the host
     bool _modal_open() const override { return _modal->is_open(); }

@@ -5,6 +5,7 @@
 
 #include "game/hud/modal_panel.h"
 #include "game/hud/panel_kit.h"
+#include "game/rules/game_data.h"
 
 namespace eh::game {
 

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "engine/ui.h"
+#include "game/rules/game_data.h"  // REFUSED_COLOR
 
 namespace eh::game {
 
 inline constexpr Color OVERLAY_COLOR{0.0f, 0.0f, 0.0f, 0.5f};
 inline constexpr Color PANEL_TITLE_COLOR{1.0f, 0.86f, 0.52f};
 inline constexpr Color PANEL_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
-// Notices that something asked for was refused.
-inline constexpr Color REFUSED_COLOR{1.0f, 0.4f, 0.4f};
 // The buttons that end a panel's business: revive, restart.
 inline constexpr Vec2 END_BUTTON_MIN{220, 46};
 // Texts of buttons that several panels share.

@@ -113,13 +113,24 @@ public:
     // Over the HUD's frame, under its panels.
     static constexpr int BUILD_BUTTON_LAYER = 6;
 
+    // Why a place was refused; on ✓ or Enter the player is told when it is theirs to mend.
+    enum class BuildRefusal : uint8_t { None, NoPlayer, TowerLimit, Wood, OverCharacter };
+
     bool is_build_mode() const { return _build_mode; }
+    // The preview starts at the last pointer event (the press that opened the mode, a finger's
+    // too), or mid-screen before any.
     void start_build_mode();
     void confirm_build();
     void cancel_build_mode();
     bool _try_build_tower(Vec2 pos);
+    // Builds one tower at `pos` and returns None, or builds nothing and says why.
+    BuildRefusal _build_tower(Vec2 pos);
+    // The notice for a refusal; empty when none is told (no refusal, no player, the tower limit).
+    static std::string build_refusal_text(BuildRefusal why);
     // Where a tower at `pos` would stand: kept off the map's edges like a decoration.
     static Vec2 clamp_to_map_margin(Vec2 pos);
+    // The screen's edges and the HUD's buttons keep this far from ✓ and ✗.
+    static constexpr float BUILD_BUTTON_CLEARANCE = 4.0f;
     // The widgets while the mode is on, else null.
     Sprite* build_preview() const;
     BuildRing* build_ring() const;

@@ -2,6 +2,8 @@
 // the buttons that confirm or cancel the place.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/sprite.h"
@@ -9,6 +11,7 @@
 #include "engine/world.h"
 #include "game/playfield/main.h"
 #include "game/playfield/pause_reasons.h"
+#include "game/rules/text_format.h"
 #include "game/world/build_ring.h"
 #include "game/world/hud_port.h"
 #include "game/world/player.h"
@@ -60,6 +63,53 @@ Button* build_button(UILayer& layer, const char* name, const char* text, MarkBut
     return layer.add(std::move(b));
 }
 
+struct ButtonOffsets {
+    Vec2 cancel, confirm;  // from the preview to each button's top-left corner
+};
+
+// Where ✗ and ✓ go around the preview standing at `at` on screen: beside it on either hand, the one
+// that would leave the screen moved to the other hand; below or above it near the top and bottom
+// edges; always on screen and clear of the HUD's buttons, so that a press meant for one of those
+// never lands on them. The first place that fits, in this order.
+ButtonOffsets build_button_offsets(Vec2 at, const std::vector<Rect>& keep_off) {
+    const Vec2 size = Main::BUILD_BUTTON_SIZE;
+    const float gap = Main::BUILD_BUTTON_CLEARANCE;
+    const Vec2 usual_cancel = Main::BUILD_CANCEL_OFFSET, usual_confirm = Main::BUILD_CONFIRM_OFFSET;
+    // The hand that keeps its button takes the other one just beyond it.
+    constexpr float PAIR_GAP = 10;
+    const float step = size.x + PAIR_GAP;
+    const std::pair<float, float> hands[] = {
+        {usual_cancel.x, usual_confirm.x},
+        {usual_confirm.x + step, usual_confirm.x},
+        {usual_cancel.x, usual_cancel.x - step},
+    };
+    // Beside, below the footing, above the picture, then further out.
+    const float rows[] = {usual_cancel.y, 45, -115, 105, -175};
+    const Rect screen{{gap, gap}, World::SCREEN_SIZE - Vec2{2 * gap, 2 * gap}};
+    auto fits = [&](Vec2 offset) {
+        Rect r{at + offset, size};
+        if (r.position.x < screen.position.x || r.position.y < screen.position.y ||
+            r.end().x > screen.end().x || r.end().y > screen.end().y)
+            return false;
+        Rect clear{r.position - Vec2{gap, gap}, size + Vec2{2 * gap, 2 * gap}};
+        return std::none_of(keep_off.begin(), keep_off.end(),
+                            [&](const Rect& b) { return clear.intersects(b); });
+    };
+    for (float y : rows)
+        for (auto [cancel_x, confirm_x] : hands) {
+            ButtonOffsets o{{cancel_x, y}, {confirm_x, y}};
+            if (fits(o.cancel) && fits(o.confirm)) return o;
+        }
+    // Nothing fits (a screen crowded with buttons): the usual place, pushed onto the screen.
+    auto onto_screen = [&](Vec2 offset) {
+        Vec2 p = at + offset;
+        p.x = std::clamp(p.x, screen.position.x, screen.end().x - size.x);
+        p.y = std::clamp(p.y, screen.position.y, screen.end().y - size.y);
+        return p - at;
+    };
+    return {onto_screen(usual_cancel), onto_screen(usual_confirm)};
+}
+
 bool is_left_press(const InputEvent& ev) {
     if (const auto* b = std::get_if<MouseButtonEvent>(&ev))
         return b->pressed && b->button == MouseButton::Left;
@@ -93,7 +143,8 @@ void Main::start_build_mode() {
     if (_decorate_mode) cancel_decorate_mode();
     _build_mode = true;
     world()->hold_pause(PAUSE_BUILD_MODE);
-    _build_pointer = world()->input().mouse_position();
+    // Not the mouse's place: touches never move it, and it may sit in a corner under the HUD.
+    _build_pointer = world()->input().pointer_position().value_or(World::SCREEN_SIZE * 0.5f);
     _build_pinned.reset();
 
     auto preview = std::make_unique<Sprite>(BUILD_PREVIEW_IMAGE, "BuildPreview");
@@ -137,22 +188,48 @@ void Main::cancel_build_mode() {
 void Main::confirm_build() {
     Sprite* preview = build_preview();
     if (!preview) return;
-    if (_try_build_tower(preview->position())) cancel_build_mode();
+    BuildRefusal why = _build_tower(preview->position());
+    if (why == BuildRefusal::None) {
+        cancel_build_mode();
+        return;
+    }
+    // The mode stays on with nothing spent; the player is told why, or the ✓ would seem broken.
+    std::string text = build_refusal_text(why);
+    if (HudPort* h = hud(); h && !text.empty()) h->show_pickup_toast(text, REFUSED_COLOR);
 }
 
 bool Main::_try_build_tower(Vec2 pos) {
+    return _build_tower(pos) == BuildRefusal::None;
+}
+
+Main::BuildRefusal Main::_build_tower(Vec2 pos) {
     Player* p = player();
-    if (!p) return false;
-    if (world()->group_count("towers") >= size_t(TOWER_MAX_COUNT)) return false;
+    if (!p) return BuildRefusal::NoPlayer;
+    if (world()->group_count("towers") >= size_t(TOWER_MAX_COUNT)) return BuildRefusal::TowerLimit;
     pos = clamp_to_map_margin(pos);
     // A footing over the character would shut it in.
     if (pos.distance_to(p->global_position() - Tower::FOOT_OFFSET) < Tower::FOOT_RADIUS + Player::BODY_RADIUS)
-        return false;
-    if (!p->status().spend_wood(TOWER_COST)) return false;
+        return BuildRefusal::OverCharacter;
+    if (!p->status().spend_wood(TOWER_COST)) return BuildRefusal::Wood;
     auto tower = std::make_unique<Tower>();
     tower->set_position(pos);
     add(std::move(tower));
-    return true;
+    return BuildRefusal::None;
+}
+
+std::string Main::build_refusal_text(BuildRefusal why) {
+    switch (why) {
+        case BuildRefusal::Wood:
+            return format_text("木材不足（需要 %lld）", TOWER_COST);
+        case BuildRefusal::OverCharacter:
+            return "不能建在角色身上";
+        // The limit keeps its silent refusal; without a player there is nobody to tell.
+        case BuildRefusal::TowerLimit:
+        case BuildRefusal::None:
+        case BuildRefusal::NoPlayer:
+            break;
+    }
+    return {};
 }
 
 void Main::_update_build_preview() {
@@ -161,10 +238,12 @@ void Main::_update_build_preview() {
     Vec2 at = _build_pinned ? *_build_pinned : clamp_to_map_margin(world()->screen_to_world(_build_pointer));
     preview->set_position(at);
     if (BuildRing* ring = build_ring()) ring->set_position(at);
-    if (_build_cancel_btn)
-        _build_cancel_btn->set_position(world()->world_to_screen(at + BUILD_CANCEL_OFFSET));
-    if (_build_confirm_btn)
-        _build_confirm_btn->set_position(world()->world_to_screen(at + BUILD_CONFIRM_OFFSET));
+    std::vector<Rect> hud_buttons;
+    if (HudPort* h = hud()) hud_buttons = h->button_rects();
+    const ButtonOffsets o = build_button_offsets(world()->world_to_screen(at), hud_buttons);
+    // The view has no scale: an offset on screen is the same offset in the world.
+    if (_build_cancel_btn) _build_cancel_btn->set_position(world()->world_to_screen(at + o.cancel));
+    if (_build_confirm_btn) _build_confirm_btn->set_position(world()->world_to_screen(at + o.confirm));
 }
 
 void Main::_build_input(const InputEvent& ev) {

@@ -184,6 +184,8 @@ inline constexpr int64_t DARK_WEAPON_SELL_PRICE = 300;
 inline constexpr Color DARK_WEAPON_COLOR{1.0f, 0.55f, 0.15f};
 inline constexpr int64_t SOCKET_SLOTS = 4;
 inline constexpr Color GEM_COLOR{0.4f, 0.9f, 1.0f};
+// Notices of a refused purchase or place.
+inline constexpr Color REFUSED_COLOR{1.0f, 0.4f, 0.4f};
 
 // A small table keyed by weapon kind, in table order.
 template <class V, size_t N>

@@ -17,13 +17,20 @@ int64_t truncated(double v) {
 
 }  // namespace
 
-std::string _affix_text(const Affix& affix) {
+int64_t _affix_shown_value(const Affix& affix) {
     if (affix.op == "mul") {
         int64_t percent = round_half_away(affix.value * 100.0);
-        if (affix.stat == STAT_ATTACK_COOLDOWN) percent = -percent;
-        return format_text("%s %+lld%%", affix.name, percent);
+        return affix.stat == STAT_ATTACK_COOLDOWN ? -percent : percent;
     }
-    return format_text("%s %+lld", affix.name, truncated(affix.value));
+    return truncated(affix.value);
+}
+
+std::string _affix_line(std::string_view name, std::string_view op, int64_t shown) {
+    return format_text(op == "mul" ? "%s %+lld%%" : "%s %+lld", std::string(name), shown);
+}
+
+std::string _affix_text(const Affix& affix) {
+    return _affix_line(affix.name, affix.op, _affix_shown_value(affix));
 }
 
 std::string _affix_summary(const EquipmentItem& item) {
@@ -98,24 +105,27 @@ std::string _auto_sell_label(std::string_view threshold) {
 }
 
 std::vector<StatChange> stat_changes(const EquipmentItem& candidate, const EquipmentItem& worn) {
-    std::vector<Affix> sums;
-    auto gather = [&](const EquipmentItem& item, double sign) {
+    // The numbers the pieces' own lines show, not the rolled reals under them: two lines that both
+    // read "+15%" are no change, however their rolls differ.
+    std::vector<StatChange> sums;
+    auto gather = [&](const EquipmentItem& item, int64_t sign) {
         for (const Affix& a : item.affixes) {
             auto it = std::find_if(sums.begin(), sums.end(),
-                                   [&](const Affix& s) { return s.stat == a.stat && s.op == a.op; });
-            if (it == sums.end()) it = sums.insert(sums.end(), Affix{a.stat, a.op, a.name, 0.0});
-            it->value += sign * a.value;
+                                   [&](const StatChange& s) { return s.stat == a.stat && s.op == a.op; });
+            if (it == sums.end())
+                it = sums.insert(sums.end(), StatChange{a.stat, a.op, a.name, 0, false, {}});
+            it->shown += sign * _affix_shown_value(a);
         }
     };
-    gather(candidate, 1.0);
-    gather(worn, -1.0);
+    gather(candidate, 1);
+    gather(worn, -1);
     std::vector<StatChange> changes;
-    for (const Affix& d : sums) {
-        // Sums of rolled reals: a difference this small is the same value.
-        if (std::abs(d.value) < 1e-9) continue;
-        // A shorter cooldown is the gain, as its affix line shows it.
-        bool gain = d.stat == STAT_ATTACK_COOLDOWN ? d.value < 0 : d.value > 0;
-        changes.push_back({d, gain, _affix_text(d)});
+    for (StatChange& c : sums) {
+        if (c.shown == 0) continue;
+        // Shown values already read a shorter cooldown as a gain.
+        c.gain = c.shown > 0;
+        c.text = _affix_line(c.name, c.op, c.shown);
+        changes.push_back(std::move(c));
     }
     return changes;
 }

@@ -13,6 +13,11 @@ namespace eh::game {
 
 // "攻击力 +5", or a signed whole percentage for "mul" affixes; a shorter cooldown reads as a gain.
 std::string _affix_text(const Affix& affix);
+// The number an affix line shows: the percentage rounded half away from zero for "mul" (its sign
+// flipped for the cooldown), the value truncated toward zero otherwise.
+int64_t _affix_shown_value(const Affix& affix);
+// An affix line of that name and operation showing `shown`.
+std::string _affix_line(std::string_view name, std::string_view op, int64_t shown);
 // Every affix line of the item, in order, joined by two spaces.
 std::string _affix_summary(const EquipmentItem& item);
 // Gold for selling the piece: its rarity's value, 1 for a rarity not in the table.
@@ -45,15 +50,16 @@ inline constexpr Color GAIN_COLOR{0.45f, 0.9f, 0.45f};
 inline constexpr Color LOSS_COLOR{1.0f, 0.4f, 0.4f};
 inline constexpr Color UNCHANGED_COLOR{0.65f, 0.65f, 0.65f};
 
-// One statistic's change if `candidate` replaced `worn`: the affix values summed per statistic,
-// the candidate's minus the worn piece's.
+// One statistic's change if `candidate` replaced `worn`: the numbers the affix lines show, summed
+// per statistic, the candidate's minus the worn piece's.
 struct StatChange {
-    Affix delta;  // stat, op and name of the affix; value is the difference
+    std::string stat, op, name;  // of the affix
+    int64_t shown = 0;           // the difference, in the lines' units (a faster attack positive)
     bool gain = false;
     std::string text;  // "攻击力 +3", as an affix line reads
 };
 // Per statistic either piece touches, in the order first met (candidate first); statistics whose
-// sum does not change are left out.
+// shown sum does not change are left out.
 std::vector<StatChange> stat_changes(const EquipmentItem& candidate, const EquipmentItem& worn);
 
 struct TextLine {

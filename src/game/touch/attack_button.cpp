@@ -27,8 +27,9 @@ void AttackButton::_touch_input(const InputEvent& ev) {
         return;
     }
     Input& in = world()->input();
-    // A press by the finger that holds the button means its lift went unseen (the world was
-    // paused under a panel): the button is free again for it.
+    _let_go_of_lifted_finger();
+    // A press by the finger that holds the button means its lift went unseen: the button is free
+    // again for it.
     const bool free = _touch_index == -1 || index == _touch_index;
     if (pressed && free && point.distance_to(_center) < HIT_RADIUS) {
         _touch_index = index;
@@ -41,6 +42,19 @@ void AttackButton::_touch_input(const InputEvent& ev) {
         _held = false;
         in.action_release("attack");
     }
+}
+
+void AttackButton::_process(double) {
+    _let_go_of_lifted_finger();
+}
+
+void AttackButton::_let_go_of_lifted_finger() {
+    // The button hears nothing while the world is paused, but the input counts every finger: one
+    // lifted under a panel is gone, whatever index the next finger down gets.
+    if (!_held || _touch_index == -1 || world()->input().is_touch_down(_touch_index)) return;
+    _touch_index = -1;
+    _held = false;
+    world()->input().action_release("attack");
 }
 
 void AttackButton::draw_layer(Canvas& canvas) {

@@ -23,6 +23,7 @@ public:
 
     explicit AttackButton(Vec2 center = DEFAULT_CENTER);
 
+    void _process(double delta) override;
     void _touch_input(const InputEvent& ev) override;
     void draw_layer(Canvas& canvas) override;
 
@@ -35,6 +36,8 @@ public:
     int touch_index() const { return _touch_index; }
 
 private:
+    void _let_go_of_lifted_finger();
+
     Vec2 _center;
     int _touch_index = -1;
     bool _held = false;

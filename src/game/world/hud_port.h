@@ -5,6 +5,7 @@
 // level-ups) come through the base.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 #include "game/records/status_notices.h"
@@ -42,6 +43,9 @@ public:
     // ---- the build mode's hint line, and whether a modal panel holds the input
     virtual void show_build_hint(bool active) = 0;
     virtual bool _modal_open() const = 0;
+    // The screen rects of the display's buttons now shown: a press there is theirs, so the build
+    // mode's buttons keep off them.
+    virtual std::vector<Rect> button_rects() = 0;
 };
 
 // The first member of "hud" that offers the port, or null.

@@ -4,11 +4,14 @@
 
 #include "case_names.h"
 #include "fixtures/hud_fixture.h"
+#include "game/hud/item_detail_dialog.h"
 #include "game/world/enemy.h"
 #include "game/world/projectile.h"
 
 namespace eh::game::testing {
 namespace {
+
+using test_cases::PrintTo;
 
 std::string title_of(Control* panel) {
     std::vector<Node*> stack{panel};
@@ -243,6 +246,69 @@ TEST_F(HudTest, TheCampsFallEndsTheRunWithOnlyARestart) {
     EXPECT_EQ(real->modal_layer()->children().size(), 1u);
 }
 
+// What stands open when the camp falls.
+enum class OpenAtFall : uint8_t { Talents, LevelUp, Death, BagWithDetail, BuildModeAndSettings };
+
+struct FallCase {
+    const char* name;
+    OpenAtFall open;
+};
+
+class CampFallTest : public HudTest, public ::testing::WithParamInterface<FallCase> {};
+
+// Like a death, the end of the run must never be lost to a panel that happens to be open: the run
+// would go on with the camp at 0.
+TEST_P(CampFallTest, ClosesTheOpenPanelAndShowsTheGameOverOnce) {
+    start_hud();
+    switch (GetParam().open) {
+        case OpenAtFall::Talents:
+            real->_toggle_talent_panel();
+            break;
+        case OpenAtFall::LevelUp:
+            player()->status().gain_exp(5);
+            break;
+        case OpenAtFall::Death:
+            player()->take_damage(int64_t{10});
+            break;
+        case OpenAtFall::BagWithDetail:
+            real->_toggle_inventory();
+            _show_item_detail(real->modal_layer()->context(),
+                              EquipmentItem{"ring", "magic", "魔法戒指", {}, {}}, "装备", [] {});
+            ASSERT_TRUE(real->modal_layer()->dialog_open());
+            break;
+        case OpenAtFall::BuildModeAndSettings:
+            main_node()->start_build_mode();
+            ASSERT_TRUE(click(w().settings));
+            break;
+    }
+    ASSERT_NE(panel_name(), "");
+    camp()->take_damage(500.0);
+    ASSERT_EQ(panel_name(), "GameOverPanel");
+    EXPECT_FALSE(real->modal_layer()->dialog_open());
+    EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+    EXPECT_TRUE(world.paused());
+    EXPECT_EQ(title_of(panel()), "营地被摧毁，游戏失败");
+
+    // More blows on the fallen camp, and a death beside them: the same panel stays.
+    Control* shown = panel();
+    camp()->take_damage(10.0);
+    real->show_game_over();
+    player()->take_damage(int64_t{20});
+    frames(2);
+    EXPECT_EQ(panel(), shown);
+    EXPECT_EQ(real->modal_layer()->children().size(), 1u);
+    EXPECT_TRUE(world.paused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CampFallTest,
+                         ::testing::Values(FallCase{"OverTheTalents", OpenAtFall::Talents},
+                                           FallCase{"OverTheLevelUpChoice", OpenAtFall::LevelUp},
+                                           FallCase{"OverTheDeathPanel", OpenAtFall::Death},
+                                           FallCase{"OverTheBagAndItsDetail", OpenAtFall::BagWithDetail},
+                                           FallCase{"OverSettingsInTheBuildMode",
+                                                    OpenAtFall::BuildModeAndSettings}),
+                         test_cases::ByName{});
+
 // A death must never be lost to the panel that opened in its frame, or the character would walk
 // and fight at 0 health once that panel closed.
 TEST_F(HudTest, DeathOnTheFrameTheTalentPanelOpensStillShowsTheDeathPanel) {
@@ -312,8 +378,6 @@ TEST_F(HudTest, TheCharacterNeverActsAtZeroHealth) {
 }
 
 // ---------------------------------------------------------------- restart
-
-using test_cases::PrintTo;
 
 struct RestartCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include "game/hud/hud.h"
 
+#include <algorithm>
+
 #include "case_names.h"
 #include "fixtures/hud_fixture.h"
 #include "game/hud/death_panel.h"
@@ -272,6 +274,26 @@ TEST_F(HudTest, SpawnSwitchShowsOnlyInFreeModeAndFlipsMainsSwitch) {
     EXPECT_FALSE(w().spawn_switch->is_visible_in_tree());
 }
 
+// The build mode keeps ✓ and ✗ off these: a button of the frame missing from them could end
+// under ✓ again, and a tap meant for it would build.
+TEST_F(HudTest, ButtonRectsAreTheShownFrameButtonsAndOnlyThose) {
+    start_hud();
+    main_node()->wave_state().free_mode = true;
+    player()->set_position(camp()->position() + Vec2{0, 100});
+    frames(1);
+    ASSERT_TRUE(w().camp_button->is_visible_in_tree());
+    ASSERT_TRUE(w().spawn_switch->is_visible_in_tree());
+    ASSERT_FALSE(w().return_camp->is_visible_in_tree());
+    std::vector<Rect> rects = real->button_rects();
+    size_t shown = 0;
+    for (Button* b : find_buttons(w().settings->parent())) {
+        if (!b->is_visible_in_tree()) continue;
+        ++shown;
+        EXPECT_NE(std::find(rects.begin(), rects.end(), b->global_rect()), rects.end()) << b->name();
+    }
+    EXPECT_EQ(rects.size(), shown);
+}
+
 // ---------------------------------------------------------------- boss bar
 
 TEST_F(HudTest, AHomeBossKeepsItsBarForItsLife) {
@@ -333,8 +355,8 @@ TEST_F(HudTest, RequestsWhileAPanelIsOpenAreDropped) {
     start_hud();
     real->_toggle_talent_panel();
     Control* talents = panel();
+    // A death or the camp's fall is never dropped: they close the panel instead.
     real->show_level_up_choice(1);
-    real->show_game_over();
     frames(1);
     EXPECT_EQ(panel(), talents);
     EXPECT_EQ(panel_name(), "TalentPanel");

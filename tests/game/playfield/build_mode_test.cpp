@@ -87,6 +87,17 @@ protected:
                 break;
         }
     }
+    void tap(Vec2 screen, int finger = 0) {
+        world.push_input(TouchEvent{finger, true, screen});
+        world.push_input(TouchEvent{finger, false, screen});
+    }
+    // At the control's centre, its rects brought up to date first, as click_control does.
+    void tap(Control* c) {
+        ASSERT_NE(c, nullptr);
+        c->layout();
+        ASSERT_TRUE(c->is_visible_in_tree()) << c->name();
+        tap(c->global_rect().center());
+    }
     Vec2 to_world(Vec2 screen) const { return world.screen_to_world(screen); }
     Vec2 to_screen(Vec2 at) const { return world.world_to_screen(at); }
 
@@ -212,6 +223,164 @@ TEST_F(BuildModeTest, AStartWhileOnLeavesOneSetOfWidgetsAndOnePause) {
     EXPECT_FALSE(world.paused());
 }
 
+// Where the preview stands when the mode starts: never the mouse's place, which touches leave
+// in the screen's corner under the HUD.
+enum class Before : uint8_t { Nothing, MouseMotion, Tap, TapAfterMotion };
+
+struct StartCase {
+    const char* name;
+    Before before;
+    Vec2 lands;  // on screen
+};
+
+class BuildStartTest : public BuildModeTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(BuildStartTest, ThePreviewStartsAtTheLastPointerEventOrMidScreen) {
+    const StartCase& c = GetParam();
+    Main* m = start_recording();
+    switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::MouseMotion:
+            move_mouse(A);
+            break;
+        case Before::Tap:
+            tap(B);
+            break;
+        case Before::TapAfterMotion:
+            move_mouse(A);
+            tap(B);
+            break;
+    }
+    frames(1);
+    m->start_build_mode();
+    EXPECT_EQ(preview_at(), Main::clamp_to_map_margin(to_world(c.lands)));
+    frames(2);
+    EXPECT_EQ(preview_at(), Main::clamp_to_map_margin(to_world(c.lands)));
+    EXPECT_FALSE(m->is_build_preview_pinned());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildStartTest,
+    ::testing::Values(StartCase{"MidScreenBeforeAnyPointer", Before::Nothing, {640, 360}},
+                      StartCase{"AtTheMouse", Before::MouseMotion, A}, StartCase{"AtATap", Before::Tap, B},
+                      StartCase{"AtATapThoughTheMouseIsElsewhere", Before::TapAfterMotion, B}),
+    test_cases::ByName{});
+
+// ✓ and ✗ must stay where a finger can reach them, and off the HUD's buttons so that a tap meant
+// for one of those never lands on ✓.
+struct ButtonPlaceCase {
+    const char* name;
+    Vec2 pin;               // screen point tapped
+    std::vector<Rect> hud;  // the HUD's buttons
+    bool usual;             // ✗ and ✓ at their usual offsets beside the preview
+};
+
+class BuildButtonPlaceTest : public BuildModeTest, public ::testing::WithParamInterface<ButtonPlaceCase> {};
+
+TEST_P(BuildButtonPlaceTest, BothStayOnScreenOffTheHudsButtonsAndStillBuild) {
+    const ButtonPlaceCase& c = GetParam();
+    Main* m = start_recording();
+    // Mid-map, so that the screen's edges are not the map's.
+    player()->set_position({1200, 675});
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 50; });
+    hud->buttons = c.hud;
+    frames(1);
+    m->start_build_mode();
+    tap(c.pin);
+    frames(1);
+    const Vec2 at = to_screen(preview_at());
+    ASSERT_EQ(at, c.pin);
+
+    const Rect screen{{0, 0}, World::SCREEN_SIZE};
+    Button* ok = m->build_confirm_button();
+    Button* no = m->build_cancel_button();
+    const Rect ok_r = ok->global_rect(), no_r = no->global_rect();
+    for (const Rect& r : {ok_r, no_r}) {
+        EXPECT_TRUE(screen.contains(r.position) && r.end().x <= screen.end().x && r.end().y <= screen.end().y)
+            << r.position.x << "," << r.position.y;
+        for (const Rect& b : c.hud) EXPECT_FALSE(r.intersects(b)) << r.position.x << "," << r.position.y;
+        // Near the preview, not wherever there happens to be room.
+        EXPECT_LT(r.center().distance_to(at), 200.0f);
+    }
+    EXPECT_FALSE(ok_r.intersects(no_r));
+    if (c.usual) {
+        EXPECT_EQ(ok_r.position, at + Main::BUILD_CONFIRM_OFFSET);
+        EXPECT_EQ(no_r.position, at + Main::BUILD_CANCEL_OFFSET);
+    }
+
+    tap(ok);
+    frames(1);
+    ASSERT_EQ(towers().size(), 1u);
+    EXPECT_EQ(to_screen(towers()[0]->position()), c.pin);
+}
+
+const std::vector<Rect> SETTINGS{{12, 12, 72, 36}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildButtonPlaceTest,
+    ::testing::Values(ButtonPlaceCase{"OpenMap", {400, 250}, {}, true},
+                      ButtonPlaceCase{"LeftEdge", {20, 360}, {}, false},
+                      ButtonPlaceCase{"RightEdge", {1265, 360}, {}, false},
+                      ButtonPlaceCase{"TopEdge", {640, 8}, {}, false},
+                      ButtonPlaceCase{"BottomEdge", {640, 712}, {}, false},
+                      ButtonPlaceCase{"TopLeftCorner", {2, 2}, {}, false},
+                      ButtonPlaceCase{"TopRightCorner", {1278, 2}, {}, false},
+                      ButtonPlaceCase{"BottomLeftCorner", {2, 718}, {}, false},
+                      ButtonPlaceCase{"BottomRightCorner", {1278, 718}, {}, false},
+                      // The corner: ✓ lay over "设置".
+                      ButtonPlaceCase{"TheCornerUnderSettings", {2, 2}, SETTINGS, false},
+                      ButtonPlaceCase{"BesideSettings", {110, 40}, SETTINGS, false},
+                      // A button right where ✓ would go, and one where ✗ would.
+                      ButtonPlaceCase{"AButtonWhereTheCheckGoes", {400, 250}, {{430, 230, 100, 40}}, false},
+                      ButtonPlaceCase{"AButtonWhereTheCrossGoes", {400, 250}, {{300, 210, 100, 40}}, false}),
+    test_cases::ByName{});
+
+// The run on a touch screen: the mode opened by taps alone, a tap on "设置" while it is
+// on, then the tower built by taps.
+TEST_F(BuildModeTest, ByTapsAloneTheModeStartsInReachAndATapOnSettingsBuildsNothing) {
+    Main* m = start_real();
+    set_fields([&](PlayerStatus::Fields& f) { f.wood = 100; });
+    tap(w().build);
+    frames(1);
+    ASSERT_EQ(panel_name(), BuildPanel::NAME);
+    Button* start = button_in(panel(), "建造箭塔（50 木材）");
+    ASSERT_NE(start, nullptr);
+    start->layout();
+    const Vec2 pressed = start->global_rect().center();
+    tap(start);
+    frames(1);
+    ASSERT_TRUE(m->is_build_mode());
+    // Touches never moved the mouse; the preview stands at the press that opened the mode.
+    EXPECT_EQ(world.input().mouse_position(), Vec2{});
+    EXPECT_EQ(preview_at(), Main::clamp_to_map_margin(to_world(pressed)));
+
+    // A tap on the map by the corner pins the preview there; ✓ and ✗ keep off every HUD button.
+    tap({30, 70});
+    frames(1);
+    ASSERT_TRUE(m->is_build_preview_pinned());
+    const Vec2 pinned = preview_at();
+    for (Button* b : {m->build_confirm_button(), m->build_cancel_button()})
+        for (const Rect& r : real->button_rects()) EXPECT_FALSE(b->global_rect().intersects(r)) << b->name();
+
+    tap(w().settings);
+    frames(1);
+    EXPECT_EQ(panel_name(), "SettingsPanel");
+    EXPECT_TRUE(towers().empty());
+    EXPECT_EQ(status().wood(), 100);
+    tap(button_in(panel(), "关闭"));
+    frames(1);
+    ASSERT_TRUE(m->is_build_mode());
+    EXPECT_EQ(preview_at(), pinned);
+
+    tap(m->build_confirm_button());
+    frames(1);
+    ASSERT_EQ(towers().size(), 1u);
+    EXPECT_EQ(towers()[0]->position(), pinned);
+    EXPECT_EQ(status().wood(), 50);
+    EXPECT_FALSE(m->is_build_mode());
+}
+
 // ---------------------------------------------------------------- confirming
 
 struct ConfirmCase {
@@ -257,6 +426,7 @@ struct RefusalCase {
     bool over_player;
     bool without_player;
     Confirm how;
+    const char* notice;  // told on each refused confirm, or none
 };
 
 class BuildRefuseTest : public BuildModeTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -278,6 +448,14 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
 
     confirm_by(c.how);
     frames(1);
+    // A refusal the player can mend is told, in the colour of the merchant's refusals; each try
+    // tells it again.
+    confirm_by(c.how);
+    frames(1);
+    using Toast = std::pair<std::string, std::optional<Color>>;
+    std::vector<Toast> told;
+    if (c.notice) told.assign(2, Toast{c.notice, REFUSED_COLOR});
+    EXPECT_EQ(hud->toasts, told);
     EXPECT_TRUE(m->is_build_mode());
     expect_widgets();
     EXPECT_EQ(preview_at(), at);
@@ -301,12 +479,16 @@ TEST_P(BuildRefuseTest, KeepsTheModeOnAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildRefuseTest,
-    ::testing::Values(RefusalCase{"FourTowersCheckButton", 4, 500, false, false, Confirm::CheckButton},
-                      RefusalCase{"FourTowersEnter", 4, 500, false, false, Confirm::ReturnKey},
-                      RefusalCase{"FortyNineWoodCheckButton", 0, 49, false, false, Confirm::CheckButton},
-                      RefusalCase{"FortyNineWoodEnter", 0, 49, false, false, Confirm::ReturnKey},
-                      RefusalCase{"OverThePlayer", 0, 50, true, false, Confirm::CheckButton},
-                      RefusalCase{"WithoutAPlayer", 0, 50, false, true, Confirm::ReturnKey}),
+    ::testing::Values(
+        RefusalCase{"FourTowersCheckButton", 4, 500, false, false, Confirm::CheckButton, nullptr},
+        RefusalCase{"FourTowersEnter", 4, 500, false, false, Confirm::ReturnKey, nullptr},
+        RefusalCase{"FortyNineWoodCheckButton", 0, 49, false, false, Confirm::CheckButton,
+                    "木材不足（需要 50）"},
+        RefusalCase{"FortyNineWoodEnter", 0, 49, false, false, Confirm::ReturnKey, "木材不足（需要 50）"},
+        RefusalCase{"OverThePlayer", 0, 50, true, false, Confirm::CheckButton, "不能建在角色身上"},
+        // The limit is checked first: no wood tells nothing at four towers.
+        RefusalCase{"FourTowersAndNoWood", 4, 0, false, false, Confirm::CheckButton, nullptr},
+        RefusalCase{"WithoutAPlayer", 0, 50, false, true, Confirm::ReturnKey, nullptr}),
     test_cases::ByName{});
 
 // ---------------------------------------------------------------- cancelling

@@ -198,6 +198,8 @@ const Affix ATK2{"attack_damage", "add", "攻击力", 2};
 const Affix RANGE8{"attack_range", "add", "攻击范围", 8};
 const Affix ASPD7{"attack_cooldown", "mul", "攻击速度", -0.07};
 const Affix ASPD3{"attack_cooldown", "mul", "攻击速度", -0.03};
+const Affix MOVE_15_2{"move_speed", "mul", "移动速度", 0.152};  // reads +15%
+const Affix MOVE_14_8{"move_speed", "mul", "移动速度", 0.148};  // reads +15% as well
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StatChanges,
@@ -209,7 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"either_side", {ATK5}, {RANGE8, ATK2}, {{"攻击力 +3", true}, {"攻击范围 -8", false}}},
         // A shorter cooldown is a gain, shown as the affix line shows it.
         ChangeCase{"faster_attacks", {ASPD7}, {ASPD3}, {{"攻击速度 +4%", true}}},
-        ChangeCase{"slower_attacks", {ASPD3}, {ASPD7}, {{"攻击速度 -4%", false}}}),
+        ChangeCase{"slower_attacks", {ASPD3}, {ASPD7}, {{"攻击速度 -4%", false}}},
+        // What the lines show is compared, never the rolls under them: two lines that read the
+        // same are no change, and a change reads as the difference of the two lines.
+        ChangeCase{"percentages_that_read_the_same", {MOVE_15_2}, {MOVE_14_8}, {}},
+        ChangeCase{"cooldowns_that_read_the_same",
+                   {{"attack_cooldown", "mul", "攻击速度", -0.071}},
+                   {{"attack_cooldown", "mul", "攻击速度", -0.068}},
+                   {}},
+        ChangeCase{"adds_that_read_the_same",
+                   {{"attack_range", "add", "攻击范围", 4.9}},
+                   {{"attack_range", "add", "攻击范围", 4.1}},
+                   {}},
+        // 16% against 14%, though the rolls are only 1.1 points apart.
+        ChangeCase{"the_lines_difference",
+                   {{"move_speed", "mul", "移动速度", 0.155}},
+                   {{"move_speed", "mul", "移动速度", 0.144}},
+                   {{"移动速度 +2%", true}}},
+        ChangeCase{"the_lines_difference_of_adds",
+                   {{"attack_range", "add", "攻击范围", 4.1}},
+                   {{"attack_range", "add", "攻击范围", 2.9}},
+                   {{"攻击范围 +2", true}}},
+        // Two lines of one statistic on a piece count as they read, each rounded on its own:
+        // +15% twice against +31%.
+        ChangeCase{"lines_summed_as_shown",
+                   {MOVE_15_2, MOVE_15_2},
+                   {{"move_speed", "mul", "移动速度", 0.306}},
+                   {{"移动速度 -1%", false}}}),
     test_cases::ByName());
 
 TEST(BagText, ComparisonAndTooltipShowTheWornPieceAndTheChanges) {
@@ -224,6 +252,14 @@ TEST(BagText, ComparisonAndTooltipShowTheWornPieceAndTheChanges) {
                                             {"攻击力 +3", GAIN_COLOR},
                                             {"生命值 -12", LOSS_COLOR}}));
     EXPECT_EQ(comparison_lines(candidate, candidate).back(), (TextLine{"属性不变", UNCHANGED_COLOR}));
+    // Boots whose rolls differ but read the same: no green "+0%", the same words as equal pieces.
+    EquipmentItem fast{"boots", "magic", "魔法鞋子", {}, {MOVE_15_2}};
+    EquipmentItem worn_boots{"boots", "magic", "魔法鞋子", {}, {MOVE_14_8}};
+    EXPECT_EQ(comparison_lines(fast, worn_boots),
+              (std::vector<TextLine>{{"已装备：魔法鞋子", {}},
+                                     {"移动速度 +15%", UNCHANGED_COLOR},
+                                     {"装备后：", DETAIL_NAME_DEFAULT_COLOR},
+                                     {"属性不变", UNCHANGED_COLOR}}));
     EXPECT_EQ(bag_item_tooltip(candidate, nullptr), "攻击力 +5");
     EXPECT_EQ(bag_item_tooltip(candidate, &worn),
               "攻击力 +5\n已装备：魔法戒指\n攻击力 +2\n生命值 +12\n装备后：\n攻击力 +3\n生命值 -12");

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "fixtures/touch_fixture.h"
 
 namespace eh::game::testing {
 namespace {
+
+using test_cases::PrintTo;
 
 class AttackButtonTest : public TouchWorldTest {
 protected:
@@ -89,26 +92,72 @@ TEST_F(AttackButtonTest, AMouseReleaseWhileNothingHoldsItLeavesSpaceHolding) {
     EXPECT_FALSE(held("attack"));
 }
 
-TEST_F(AttackButtonTest, AFingerLiftedUnseenUnderAPanelCanPressItAgain) {
-    down(0, at(0));
-    // A panel opens: the world pauses and the action is let go of, not the button.
-    world.hold_pause("panel");
-    world.input().action_release("attack");
-    up(0, at(0));
-    EXPECT_TRUE(button->is_held());
-    EXPECT_EQ(button->touch_index(), 0);
-    world.release_pause("panel");
-    EXPECT_FALSE(held("attack"));
-    // Another finger still finds it taken until finger 0 is seen again.
+// How the holding finger's lift can go unheard by the button.
+enum class Unheard : uint8_t { UnderAPanel, FocusLost };
+
+struct LiftCase {
+    const char* name;
+    Unheard how;
+    int next;  // the index of the next finger down
+};
+
+class AttackButtonLift : public AttackButtonTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(AttackButtonLift, AFingerLiftedUnheardLetsGoWhateverTheNextFingersIndex) {
+    const LiftCase& c = GetParam();
+    // Finger 1 holds the button (finger 0 might be on the stick).
     down(1, at(0));
+    ASSERT_TRUE(button->is_held());
+    if (c.how == Unheard::UnderAPanel) {
+        // A panel pauses the world and lets go of the action, not of the button; the lift comes
+        // while the button hears nothing.
+        world.hold_pause("panel");
+        world.input().action_release("attack");
+        up(1, at(0));
+        EXPECT_TRUE(button->is_held());
+        world.release_pause("panel");
+    } else {
+        // The platform forgets its fingers and sends no lift.
+        world.input().release_all();
+    }
+    world.step(1.0 / 60.0);
+    EXPECT_FALSE(button->is_held());
+    EXPECT_EQ(button->touch_index(), -1);
     EXPECT_FALSE(held("attack"));
-    up(1, at(0));
-    // Finger 0 going down again means it was lifted meanwhile.
-    down(0, at(0));
+
+    down(c.next, at(0));
     EXPECT_TRUE(held("attack"));
-    up(0, at(0));
+    EXPECT_EQ(button->touch_index(), c.next);
+    up(c.next, at(0));
     EXPECT_FALSE(held("attack"));
     EXPECT_FALSE(button->is_held());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttackButtonLift,
+                         ::testing::Values(LiftCase{"PanelThenALowerIndex", Unheard::UnderAPanel, 0},
+                                           LiftCase{"PanelThenTheSameIndex", Unheard::UnderAPanel, 1},
+                                           LiftCase{"PanelThenAHigherIndex", Unheard::UnderAPanel, 2},
+                                           LiftCase{"FocusLostThenAnotherIndex", Unheard::FocusLost, 0}),
+                         test_cases::ByName{});
+
+TEST_F(AttackButtonTest, AFingerKeptDownThroughAPanelStillHoldsItUntilLifted) {
+    down(0, at(0));
+    world.hold_pause("panel");
+    world.input().action_release("attack");
+    world.release_pause("panel");
+    world.step(1.0 / 60.0);
+    // The panel let go of the action; the button still counts the finger, so another is ignored.
+    EXPECT_FALSE(held("attack"));
+    EXPECT_TRUE(button->is_held());
+    EXPECT_EQ(button->touch_index(), 0);
+    down(1, at(0));
+    EXPECT_FALSE(held("attack"));
+    EXPECT_EQ(button->touch_index(), 0);
+    up(1, at(0));
+    up(0, at(0));
+    EXPECT_FALSE(button->is_held());
+    down(1, at(0));
+    EXPECT_TRUE(held("attack"));
 }
 
 TEST_F(AttackButtonTest, GetsNoInputWhileTheWorldIsPaused) {

@@ -290,17 +290,6 @@ std::optional<T> typed(const ConfigValue* v) {
     return std::nullopt;
 }
 
-// Same type and the same bits: an entry set to what it holds keeps its text.
-bool same_value(const ConfigValue& a, const ConfigValue& b) {
-    if (a.index() != b.index()) return false;
-    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
-    if (auto v = std::get_if<Vec2>(&a)) {
-        const Vec2& w = std::get<Vec2>(b);
-        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
-    }
-    return a == b;
-}
-
 bool is_blank_line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return trim_line(line).empty();
@@ -654,7 +643,8 @@ void ConfigFile::_put(Section& section, std::string_view key, ConfigValue value,
     auto it = section.index.find(key);
     if (it != section.index.end()) {
         Piece& piece = section.pieces[it->second];
-        if (same_value(piece.value, value)) return;
+        // An entry set to what it holds keeps its text.
+        if (identical(piece.value, value)) return;
         piece.value = std::move(value);
         piece.text.clear();  // its old text says something else now
         return;
@@ -689,6 +679,16 @@ bool ConfigFile::_ends_with_blank_line() const {
     run.remove_suffix(1);  // every kept line has its end
     auto nl = run.rfind('\n');
     return is_blank_line(nl == std::string_view::npos ? run : run.substr(nl + 1));
+}
+
+bool identical(const ConfigValue& a, const ConfigValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
+    if (auto v = std::get_if<Vec2>(&a)) {
+        const Vec2& w = std::get<Vec2>(b);
+        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
+    }
+    return a == b;
 }
 
 }  // namespace eh

@@ -38,6 +38,9 @@ namespace eh {
 
 using ConfigValue = std::variant<bool, int64_t, double, Vec2, std::string>;
 
+// Same type and the same bits: -0.0 is not 0.0, and a nudged float is a lost value.
+bool identical(const ConfigValue& a, const ConfigValue& b);
+
 class ConfigFile {
 public:
     // Larger files are refused whole rather than half-read.

@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using fuzz::identical;
-
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;

@@ -213,16 +213,6 @@ std::string check_sets(std::string_view data) {
 
 }  // namespace
 
-bool identical(const ConfigValue& a, const ConfigValue& b) {
-    if (a.index() != b.index()) return false;
-    if (auto d = std::get_if<double>(&a)) return std::memcmp(d, &std::get<double>(b), sizeof(double)) == 0;
-    if (auto v = std::get_if<Vec2>(&a)) {
-        const Vec2& w = std::get<Vec2>(b);
-        return std::memcmp(&v->x, &w.x, sizeof(float)) == 0 && std::memcmp(&v->y, &w.y, sizeof(float)) == 0;
-    }
-    return a == b;
-}
-
 std::string check_config_file(std::string_view data, const fs::path* save_dir) {
     try {
         if (auto e = check_parse(data, save_dir); !e.empty()) return e;

@@ -10,9 +10,6 @@
 
 namespace eh::fuzz {
 
-// Same type and the same bits: -0.0 is not 0.0, and a nudged float is a lost value.
-bool identical(const ConfigValue& a, const ConfigValue& b);
-
 // Parses `data` as a file; what parses must come back entry for entry (sections, keys, values to
 // the bit) after saving and reloading, a byte-order mark at the start of each line or CRLF endings
 // must change nothing, and no stored name may be one that set() refuses. The same bytes, cut at

@@ -69,10 +69,10 @@ fi
 
 # The tests (the scripted runs are light) run as many at once as the build.
 source tools/build-settings.sh
-echo "dev.sh: $jobs parallel jobs ($cores cores, $((${avail_kb:-0} / 1024)) MiB available)"
+echo "dev.sh: $jobs parallel jobs, $test_jobs for the test binary ($cores cores, $((${avail_kb:-0} / 1024)) MiB available)"
 
 timed "configuring" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DEMBERHOLD_WERROR="$werror" -DEMBERHOLD_TESTS="$tests"
+  -DEMBERHOLD_WERROR="$werror" -DEMBERHOLD_TESTS="$tests" -DEMBERHOLD_TEST_JOBS="$test_jobs"
 
 case "$mode" in
   play)

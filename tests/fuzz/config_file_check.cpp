@@ -21,7 +21,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 std::string where(std::string_view section, std::string_view key) {
-    return "[" + printable(section) + "] " + printable(key);
+    // Appended rather than "[" + ...: GCC 12 wrongly warns (-Wrestrict) about that form at -O3.
+    std::string out = "[";
+    out += printable(section);
+    out += "] ";
+    out += printable(key);
+    return out;
 }
 
 bool finite(const ConfigValue& v) {

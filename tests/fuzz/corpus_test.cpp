@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
+std::string read_input(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -63,7 +63,7 @@ protected:
     void check_folder(const fs::path& dir) {
         for (const auto& p : inputs(dir)) {
             SCOPED_TRACE(p.string());
-            EXPECT_EQ(GetParam().check(read_file(p), _scratch), "");
+            EXPECT_EQ(GetParam().check(read_input(p), _scratch), "");
         }
     }
     fs::path _scratch;

@@ -19,7 +19,11 @@ using playtest::Script;
 
 std::string describe(const Command& c) {
     std::string out = "line " + std::to_string(c.line) + " '" + printable(c.name);
-    for (const auto& a : c.args) out += " " + printable(a);
+    // Appended rather than " " + ...: GCC 12 wrongly warns (-Wrestrict) about that form at -O3.
+    for (const auto& a : c.args) {
+        out += ' ';
+        out += printable(a);
+    }
     return out + "'";
 }
 

@@ -82,8 +82,10 @@ json notices_of(const NoticeList* list) {
         json lines = json::array();
         collect_labels(n, lines);
         std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\n" : "") + lines[i]["text"].get<std::string>();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i) text += '\n';
+            text += lines[i]["text"].get<std::string>();
+        }
         out.push_back({{"text", text},
                        {"color", lines.empty() ? json(nullptr) : lines[0]["color"]},
                        {"alpha", n->alpha()},

@@ -15,7 +15,10 @@ FloatingText::FloatingText() : Node2D("FloatingText") {
 
 void FloatingText::setup(Vec2 pos, int64_t value) {
     set_position(pos);
-    _text = "-" + std::to_string(value);
+    // The sign is inserted, not "-" + ...: GCC 12 wrongly warns (-Wrestrict) about that at -O3.
+    std::string text = std::to_string(value);
+    text.insert(text.begin(), '-');
+    _text = std::move(text);
 }
 
 float FloatingText::alpha() const {

@@ -35,6 +35,16 @@ void PrintTo(const Shown& s, std::ostream* os) {
 Shown off(std::string text) {
     return {std::move(text), false};
 }
+// A button as a table row expects it. The rows hold literals, not strings: GCC 12 wrongly warns
+// (-Wmaybe-uninitialized) about the strings of the temporaries that build a table of rows.
+struct Offer {
+    const char* text;
+    bool enabled = true;
+    Shown shown() const { return {text, enabled}; }
+};
+constexpr Offer off_row(const char* text) {
+    return {text, false};
+}
 
 using Reasons = std::vector<std::string>;
 const Reasons PANEL_ONLY{std::string(PAUSE_PANEL)};
@@ -191,10 +201,10 @@ struct UpgradeCase {
     int64_t level;
     int64_t health;
     int64_t wood;
-    Shown offered;
+    Offer offered;
     // After the press; `line_after` empty when the press is refused.
     std::string line_after;
-    Shown offered_after;
+    Offer offered_after;
     int64_t wood_after;
 };
 
@@ -211,47 +221,52 @@ TEST_P(CampUpgrade, OffersTheNextLevelForItsCostAndShowsItAfterwards) {
     ASSERT_TRUE(open_camp_panel());
     std::string line_before = line("CampLine");
     EXPECT_EQ(line_before, format_text("营地 Lv.%lld  血量 %lld/%lld", c.level, c.health, k->max_health));
-    EXPECT_EQ(button("UpgradeButton"), c.offered);
+    EXPECT_EQ(button("UpgradeButton"), c.offered.shown());
 
     ASSERT_TRUE(click_named("UpgradeButton"));
     if (c.line_after.empty()) {
         EXPECT_EQ(k->level, c.level);
         EXPECT_EQ(line("CampLine"), line_before);
-        EXPECT_EQ(button("UpgradeButton"), c.offered);
+        EXPECT_EQ(button("UpgradeButton"), c.offered.shown());
     } else {
         EXPECT_EQ(k->level, c.level + 1);
         EXPECT_EQ(line("CampLine"), c.line_after);
-        EXPECT_EQ(button("UpgradeButton"), c.offered_after);
+        EXPECT_EQ(button("UpgradeButton"), c.offered_after.shown());
     }
     EXPECT_EQ(status().wood(), c.wood_after);
     EXPECT_EQ(panel_name(), "CampPanel");
     EXPECT_EQ(reasons(), PANEL_ONLY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CampUpgrade,
-    ::testing::Values(
-        UpgradeCase{
-            "level_1_with_99_wood", 1, 100, 99, off("升级（Lv.1 → 2，消耗 100 木材，血量 150）"), "", {}, 99},
-        // An upgrade heals fully.
-        UpgradeCase{"level_1_with_100_wood",
-                    1,
-                    40,
-                    100,
-                    {"升级（Lv.1 → 2，消耗 100 木材，血量 150）"},
-                    "营地 Lv.2  血量 150/150",
-                    off("升级（Lv.2 → 3，消耗 200 木材，血量 200）"),
-                    0},
-        UpgradeCase{"level_2_with_250_wood",
-                    2,
-                    150,
-                    250,
-                    {"升级（Lv.2 → 3，消耗 200 木材，血量 200）"},
-                    "营地 Lv.3  血量 200/200",
-                    off("已满级"),
-                    50},
-        UpgradeCase{"level_3", 3, 200, 1000, off("已满级"), "", {}, 1000}),
-    test_cases::ByName());
+INSTANTIATE_TEST_SUITE_P(Table, CampUpgrade,
+                         ::testing::Values(UpgradeCase{"level_1_with_99_wood",
+                                                       1,
+                                                       100,
+                                                       99,
+                                                       off_row("升级（Lv.1 → 2，消耗 100 木材，血量 150）"),
+                                                       "",
+                                                       {},
+                                                       99},
+                                           // An upgrade heals fully.
+                                           UpgradeCase{"level_1_with_100_wood",
+                                                       1,
+                                                       40,
+                                                       100,
+                                                       {"升级（Lv.1 → 2，消耗 100 木材，血量 150）"},
+                                                       "营地 Lv.2  血量 150/150",
+                                                       off_row("升级（Lv.2 → 3，消耗 200 木材，血量 200）"),
+                                                       0},
+                                           UpgradeCase{"level_2_with_250_wood",
+                                                       2,
+                                                       150,
+                                                       250,
+                                                       {"升级（Lv.2 → 3，消耗 200 木材，血量 200）"},
+                                                       "营地 Lv.3  血量 200/200",
+                                                       off_row("已满级"),
+                                                       50},
+                                           UpgradeCase{
+                                               "level_3", 3, 200, 1000, off_row("已满级"), "", {}, 1000}),
+                         test_cases::ByName());
 
 TEST_F(CampPanelsTest, WithoutACampTheLineIsEmptyAndNothingCanBeUpgradedOrRepaired) {
     start();
@@ -454,10 +469,10 @@ struct TowerUpgradeCase {
     const char* name;
     int64_t level;
     int64_t wood;
-    Shown offered;
+    Offer offered;
     // After the press; `line_after` empty when the press is refused.
     std::string line_after;
-    Shown offered_after;
+    Offer offered_after;
     int64_t wood_after;
 };
 
@@ -473,18 +488,18 @@ TEST_P(TowerUpgrade, OffersTheNextDamageForItsCostAndShowsItAfterwards) {
     std::string line_before = format_text("等级 Lv.%lld  伤害 %lld", c.level, tower_damage(c.level));
     EXPECT_EQ(labels(), (std::vector<std::string>{"箭塔", line_before}));
     // No way out but through the list.
-    EXPECT_EQ(buttons(), (std::vector<Shown>{c.offered, {"返回箭塔列表"}}));
+    EXPECT_EQ(buttons(), (std::vector<Shown>{c.offered.shown(), {"返回箭塔列表"}}));
 
     ASSERT_TRUE(click_named("UpgradeButton"));
     if (c.line_after.empty()) {
         EXPECT_EQ(t->level, c.level);
         EXPECT_EQ(line("TowerLine"), line_before);
-        EXPECT_EQ(button("UpgradeButton"), c.offered);
+        EXPECT_EQ(button("UpgradeButton"), c.offered.shown());
     } else {
         EXPECT_EQ(t->level, c.level + 1);
         EXPECT_EQ(t->damage, tower_damage(c.level + 1));
         EXPECT_EQ(line("TowerLine"), c.line_after);
-        EXPECT_EQ(button("UpgradeButton"), c.offered_after);
+        EXPECT_EQ(button("UpgradeButton"), c.offered_after.shown());
     }
     EXPECT_EQ(status().wood(), c.wood_after);
     frames(1);  // the status widgets follow the record at the end of the frame
@@ -497,22 +512,23 @@ TEST_P(TowerUpgrade, OffersTheNextDamageForItsCostAndShowsItAfterwards) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TowerUpgrade,
     ::testing::Values(
-        TowerUpgradeCase{"level_1_with_29_wood", 1, 29, off("升级（消耗 30 木材，伤害 6 → 12）"), "", {}, 29},
+        TowerUpgradeCase{
+            "level_1_with_29_wood", 1, 29, off_row("升级（消耗 30 木材，伤害 6 → 12）"), "", {}, 29},
         TowerUpgradeCase{"level_1_with_30_wood",
                          1,
                          30,
                          {"升级（消耗 30 木材，伤害 6 → 12）"},
                          "等级 Lv.2  伤害 12",
-                         off("升级（消耗 60 木材，伤害 12 → 20）"),
+                         off_row("升级（消耗 60 木材，伤害 12 → 20）"),
                          0},
         TowerUpgradeCase{"level_2_with_75_wood",
                          2,
                          75,
                          {"升级（消耗 60 木材，伤害 12 → 20）"},
                          "等级 Lv.3  伤害 20",
-                         off("已满级"),
+                         off_row("已满级"),
                          15},
-        TowerUpgradeCase{"level_3", 3, 500, off("已满级"), "", {}, 500}),
+        TowerUpgradeCase{"level_3", 3, 500, off_row("已满级"), "", {}, 500}),
     test_cases::ByName());
 
 // ---------------------------------------------------------------- moves between panels

@@ -27,7 +27,8 @@ class Settings {
 public:
     static constexpr const char* FILE_NAME = "settings.cfg";
     // Shown once in game when the file cannot be trusted.
-    static constexpr const char* REFUSED_NOTICE = "设置文件无法读取，已原样保留；本次的设置改动不会保存";
+    // Short enough for the notice list, which starts at x 820 of the 1280-wide screen.
+    static constexpr const char* REFUSED_NOTICE = "设置文件无法读取，已保留原样，改动仅本次有效";
 
     // Reads the file in `data_dir`. Without a data directory nothing is read or written, and every
     // setting lasts until the program ends.

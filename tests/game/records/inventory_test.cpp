@@ -52,6 +52,7 @@ TEST_P(Pickup, AutoSellSellsAtOrBelowTheThresholdEvenWithAFullBag) {
     // A piece kept or sold is a change; one left on the ground is none.
     EXPECT_EQ(status.revision() != before, c.taken);
     if (c.taken && c.gold == 0) {
+        ASSERT_FALSE(status.inventory().empty());
         EXPECT_EQ(std::get<EquipmentItem>(status.inventory().back()).rarity, c.rarity);
     }
 }
@@ -407,8 +408,10 @@ TEST_F(Sockets, TakingAGemOutNeedsAGemThereAndRoomInTheGemBag) {
     set_fields([](PlayerStatus::Fields& f) { f.rune_inventory.pop_back(); });
     ASSERT_TRUE(status.unsocket_gem(0));
     EXPECT_FALSE(status.equipped_main()->sockets[0]);
+    ASSERT_FALSE(status.rune_inventory().empty());
     EXPECT_EQ(status.rune_inventory().back().base_id, "range");
     EXPECT_EQ(status.attack_range(), 70.0);
+    ASSERT_FALSE(notices.toasts.empty());
     EXPECT_EQ(notices.toasts.back().text, "已取下：范围");
 }
 

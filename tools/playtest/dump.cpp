@@ -12,6 +12,7 @@
 #include "game/world/enemy.h"
 #include "game/world/loot.h"
 #include "game/world/main_arrow.h"
+#include "game/world/main_weapon_drop.h"
 #include "game/world/player.h"
 #include "game/world/projectile.h"
 #include "game/world/resource_pickup.h"
@@ -212,8 +213,19 @@ json dump_objects(const Main& main) {
 json dump_loot(const World& world) {
     json out = json::array();
     for (Node* n : world.group("loot")) {
+        if (n->is_queued_for_deletion()) continue;
+        if (auto* d = dynamic_cast<MainWeaponDrop*>(n)) {
+            const auto* w = std::get_if<MainWeapon>(&d->item);
+            const auto* g = std::get_if<Gem>(&d->item);
+            out.push_back({{"kind", g ? "gem" : "weapon"},
+                           {"pos", point(d->global_position())},
+                           {"name", g ? g->name : w->name},
+                           {"dark", w && w->dark},
+                           {"seconds_left", d->seconds_left()}});
+            continue;
+        }
         auto* l = dynamic_cast<Loot*>(n);
-        if (!l || l->is_queued_for_deletion()) continue;
+        if (!l) continue;
         out.push_back({{"kind", "equipment"},
                        {"pos", point(l->global_position())},
                        {"rarity", l->equipment.rarity},

@@ -14,6 +14,7 @@
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
 #include "game/world/loot.h"
+#include "game/world/main_weapon_drop.h"
 #include "game/world/player.h"
 #include "game/world/resource_pickup.h"
 #include "output.h"
@@ -205,6 +206,14 @@ private:
             auto loot = std::make_unique<game::Loot>(std::move(item));
             loot->set_position(pos);
             main->add(std::move(loot));
+            return std::nullopt;
+        }
+        if (kind == "weapon") {
+            // What a boss of the other world leaves.
+            auto drop = std::make_unique<game::MainWeaponDrop>();
+            drop->setup(game::roll_boss_main_weapon());
+            drop->set_position(pos);
+            main->add(std::move(drop));
             return std::nullopt;
         }
         if (kind == "wood" || kind == "heal" || kind == "chest") {

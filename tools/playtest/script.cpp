@@ -175,10 +175,10 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_count(1, c.name + " " + c.args[0], MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
-        static const std::vector<std::string> kinds = {"normal", "ranged", "rare",  "boss",
-                                                       "wood",   "heal",   "chest", "loot"};
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",  "wood",
+                                                       "heal",   "chest",  "loot", "weapon"};
         if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
-            return "spawn takes normal, ranged, rare, boss, wood, heal, chest or loot";
+            return "spawn takes normal, ranged, rare, boss, wood, heal, chest, loot or weapon";
         if (c.args.size() > 3 && c.args[0] != "loot") return "only spawn loot takes a rarity and a slot";
         if (c.args.size() == 4) return "spawn loot takes a rarity and a slot, or neither";
         if (auto e = need_float(1)) return e;

@@ -1,0 +1,55 @@
+#include "game/world/main_weapon_drop.h"
+
+#include <cmath>
+
+#include "engine/sprite.h"
+#include "engine/timer.h"
+#include "engine/world.h"
+#include "game/world/player.h"
+
+namespace eh::game {
+
+MainWeaponDrop::MainWeaponDrop() : Node2D("MainWeaponDrop") {
+    _sprite = make_child<Sprite>(IMAGE, "Sprite");
+}
+
+void MainWeaponDrop::_ready() {
+    set_pause_mode(PauseMode::WhenRunning);
+    add_to_group("loot");
+    Color tint = PLAIN_TINT;
+    float scale = 1.0f;
+    if (is_gem()) {
+        tint = GEM_COLOR;
+        scale = GEM_SCALE;
+    } else if (std::get<MainWeapon>(item).dark) {
+        tint = DARK_WEAPON_COLOR;
+        scale = DARK_SCALE;
+    }
+    _sprite->set_modulate(tint);
+    _sprite->set_scale({scale, scale});
+}
+
+void MainWeaponDrop::_process(double delta) {
+    if (is_queued_for_deletion()) return;
+    if (_pickup_delay > 0) {
+        _pickup_delay = count_down(_pickup_delay, delta);
+        return;
+    }
+    _lifetime = count_down(_lifetime, delta);
+    if (_lifetime <= 0) {
+        queue_free();
+        return;
+    }
+    if (_lifetime < 1.0) set_modulate(colors::WHITE.with_alpha(float(_lifetime)));
+    Player* player = world()->first<Player>("player");
+    if (!player) return;
+    Vec2 d = player->global_position() - global_position();
+    if (std::hypot(double(d.x), double(d.y)) >= player->status().pickup_range()) return;
+    // A full bag leaves it here, without a word; the same attempt comes again next frame.
+    PlayerStatus& status = player->status();
+    bool taken =
+        is_gem() ? status.add_gem(std::get<Gem>(item)) : status.add_main_weapon(std::get<MainWeapon>(item));
+    if (taken) queue_free();
+}
+
+}  // namespace eh::game

@@ -1,8 +1,5 @@
 #include "game/world/loot.h"
 
-#include <cmath>
-
-#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/world/player.h"
 
@@ -27,22 +24,15 @@ void Loot::_ready() {
 
 void Loot::_process(double delta) {
     if (is_queued_for_deletion()) return;
-    if (_pickup_delay > 0) {
-        _pickup_delay = count_down(_pickup_delay, delta);
-        return;
-    }
-    _lifetime = count_down(_lifetime, delta);
-    if (_lifetime <= 0) {
+    GroundTime::Step step = _time.step(delta);
+    if (step == GroundTime::Step::Grace) return;
+    if (step == GroundTime::Step::Expired) {
         queue_free();
         return;
     }
-    if (_lifetime < 1.0) _sprite->set_modulate(equipment.color.with_alpha(float(_lifetime)));
-    Player* player = world()->first<Player>("player");
-    if (!player) return;
-    Vec2 d = player->global_position() - global_position();
+    if (auto alpha = _time.fade()) _sprite->set_modulate(equipment.color.with_alpha(*alpha));
     // A full bag leaves the piece here; the same attempt comes again next frame.
-    if (std::hypot(double(d.x), double(d.y)) < player->status().pickup_range() &&
-        player->status().add_to_inventory(equipment))
+    if (Player* player = player_in_reach(*this); player && player->status().add_to_inventory(equipment))
         queue_free();
 }
 

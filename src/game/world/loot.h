@@ -6,6 +6,7 @@
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
 #include "game/rules/game_data.h"
+#include "game/world/ground_time.h"
 
 namespace eh::game {
 
@@ -26,14 +27,12 @@ public:
 
     Sprite* sprite() const { return _sprite; }
     // The grace before it can be collected, then the time it lies there once collectable.
-    double pickup_delay() const { return _pickup_delay; }
-    double lifetime() const { return _lifetime; }
-    // Until it vanishes, the grace included.
-    double seconds_left() const { return _pickup_delay + _lifetime; }
+    double pickup_delay() const { return _time.pickup_delay(); }
+    double lifetime() const { return _time.lifetime(); }
+    double seconds_left() const { return _time.seconds_left(); }
 
 private:
-    double _pickup_delay = PICKUP_DELAY;
-    double _lifetime = LIFETIME;
+    GroundTime _time{PICKUP_DELAY, LIFETIME};
     std::optional<EquipmentItem> _given;
     Sprite* _sprite = nullptr;
 };

@@ -1,9 +1,6 @@
 #include "game/world/main_weapon_drop.h"
 
-#include <cmath>
-
 #include "engine/sprite.h"
-#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/world/player.h"
 
@@ -31,20 +28,15 @@ void MainWeaponDrop::_ready() {
 
 void MainWeaponDrop::_process(double delta) {
     if (is_queued_for_deletion()) return;
-    if (_pickup_delay > 0) {
-        _pickup_delay = count_down(_pickup_delay, delta);
-        return;
-    }
-    _lifetime = count_down(_lifetime, delta);
-    if (_lifetime <= 0) {
+    GroundTime::Step step = _time.step(delta);
+    if (step == GroundTime::Step::Grace) return;
+    if (step == GroundTime::Step::Expired) {
         queue_free();
         return;
     }
-    if (_lifetime < 1.0) set_modulate(colors::WHITE.with_alpha(float(_lifetime)));
-    Player* player = world()->first<Player>("player");
+    if (auto alpha = _time.fade()) set_modulate(colors::WHITE.with_alpha(*alpha));
+    Player* player = player_in_reach(*this);
     if (!player) return;
-    Vec2 d = player->global_position() - global_position();
-    if (std::hypot(double(d.x), double(d.y)) >= player->status().pickup_range()) return;
     // A full bag leaves it here, without a word; the same attempt comes again next frame.
     PlayerStatus& status = player->status();
     bool taken =

@@ -6,6 +6,7 @@
 
 #include "engine/node.h"
 #include "game/rules/game_data.h"
+#include "game/world/ground_time.h"
 
 namespace eh {
 class Sprite;
@@ -37,14 +38,12 @@ public:
 
     bool is_gem() const { return std::holds_alternative<Gem>(item); }
     Sprite* sprite() const { return _sprite; }
-    double pickup_delay() const { return _pickup_delay; }
-    double lifetime() const { return _lifetime; }
-    // Until it vanishes, the grace included.
-    double seconds_left() const { return _pickup_delay + _lifetime; }
+    double pickup_delay() const { return _time.pickup_delay(); }
+    double lifetime() const { return _time.lifetime(); }
+    double seconds_left() const { return _time.seconds_left(); }
 
 private:
-    double _pickup_delay = PICKUP_DELAY;
-    double _lifetime = LIFETIME;
+    GroundTime _time{PICKUP_DELAY, LIFETIME};
     Sprite* _sprite = nullptr;
 };
 

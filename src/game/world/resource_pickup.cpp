@@ -1,9 +1,7 @@
 #include "game/world/resource_pickup.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "engine/timer.h"
 #include "engine/world.h"
 #include "game/playfield/main.h"
 #include "game/rules/game_data.h"
@@ -54,23 +52,15 @@ void ResourcePickup::_ready() {
 
 void ResourcePickup::_process(double delta) {
     if (is_queued_for_deletion()) return;
-    if (_pickup_delay > 0) {
-        _pickup_delay = count_down(_pickup_delay, delta);
+    // The level's chest lies until it is collected.
+    GroundTime::Step step = _time.step(delta, pickup_type != "chest");
+    if (step == GroundTime::Step::Grace) return;
+    if (step == GroundTime::Step::Expired) {
+        queue_free();
         return;
     }
-    if (pickup_type != "chest") {
-        _lifetime = count_down(_lifetime, delta);
-        if (_lifetime <= 0) {
-            queue_free();
-            return;
-        }
-        if (_lifetime < 1.0) _sprite->set_modulate(color.with_alpha(float(_lifetime)));
-    }
-    Player* player = world()->first<Player>("player");
-    if (!player) return;
-    Vec2 d = player->global_position() - global_position();
-    double distance = std::hypot(double(d.x), double(d.y));
-    if (distance < player->status().pickup_range()) _collect();
+    if (auto alpha = _time.fade()) _sprite->set_modulate(color.with_alpha(*alpha));
+    if (player_in_reach(*this)) _collect();
 }
 
 void ResourcePickup::_collect() {

@@ -5,6 +5,7 @@
 
 #include "engine/physics_nodes.h"
 #include "engine/sprite.h"
+#include "game/world/ground_time.h"
 
 namespace eh::game {
 
@@ -28,13 +29,12 @@ public:
 
     Sprite* sprite() const { return _sprite; }
     // The grace before it can be collected, then the time it lies there once collectable.
-    double pickup_delay() const { return _pickup_delay; }
-    double lifetime() const { return _lifetime; }
+    double pickup_delay() const { return _time.pickup_delay(); }
+    double lifetime() const { return _time.lifetime(); }
 
 private:
     void _collect();
-    double _pickup_delay = PICKUP_DELAY;
-    double _lifetime = LIFETIME;
+    GroundTime _time{PICKUP_DELAY, LIFETIME};
     Sprite* _sprite = nullptr;
 };
 

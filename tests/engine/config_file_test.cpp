@@ -10,8 +10,8 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 
+#include "fixtures/file_bytes.h"
 #include "fuzz/config_file_check.h"
 
 namespace eh {
@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test_files::read_file;
 
 // A literal with embedded NUL bytes, all of it.
 template <std::size_t N>
@@ -48,10 +43,7 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-void write_file(const fs::path& p, std::string_view text) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using test_files::write_file;
 
 class ConfigFileDirTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_names.h"
+#include "fixtures/file_bytes.h"
 #include "fuzz/config_file_check.h"
 #include "fuzz/script_check.h"
 
@@ -18,11 +19,6 @@ namespace eh::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_input(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The inputs in a folder, in name order; files starting with '.' hold no input.
 std::vector<fs::path> inputs(const fs::path& dir) {
@@ -63,7 +59,7 @@ protected:
     void check_folder(const fs::path& dir) {
         for (const auto& p : inputs(dir)) {
             SCOPED_TRACE(p.string());
-            EXPECT_EQ(GetParam().check(read_input(p), _scratch), "");
+            EXPECT_EQ(GetParam().check(test_files::read_file(p), _scratch), "");
         }
     }
     fs::path _scratch;

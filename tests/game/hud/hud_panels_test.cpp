@@ -1,8 +1,8 @@
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "case_names.h"
+#include "fixtures/file_bytes.h"
 #include "fixtures/hud_fixture.h"
 #include "game/hud/item_detail_dialog.h"
 #include "game/world/enemy.h"
@@ -24,12 +24,7 @@ std::string title_of(Control* panel) {
     return {};
 }
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test_files::read_file;
 
 // ---------------------------------------------------------------- level-up
 

@@ -58,11 +58,11 @@ TEST_F(SettingsPanelTest, TheSwitchHidesTheStickAndSavesEachChangeAtOnce) {
     EXPECT_TRUE(click(hide_switch()));
     EXPECT_TRUE(hide_switch()->checked());
     EXPECT_TRUE(stick()->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=true\n");
     EXPECT_TRUE(click(hide_switch()));
     EXPECT_FALSE(hide_switch()->checked());
     EXPECT_FALSE(stick()->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=false\n");
     EXPECT_TRUE(click(hide_switch()));
     // Closing saves nothing further.
     std::filesystem::remove(file());
@@ -73,11 +73,11 @@ TEST_F(SettingsPanelTest, TheSwitchHidesTheStickAndSavesEachChangeAtOnce) {
 
 TEST_F(SettingsPanelTest, TheSwitchStartsFromTheSavedSettingAndOpeningWritesNothing) {
     const std::string text = "; my settings\n[joystick]\nhide_visual=true\n[audio]\nvolume=3\n";
-    write_bytes(file(), text);
+    write_file(file(), text);
     start_hud();
     open_settings();
     EXPECT_TRUE(hide_switch()->checked());
-    EXPECT_EQ(read_bytes(file()), text);
+    EXPECT_EQ(read_file(file()), text);
 }
 
 TEST_F(SettingsPanelTest, AfterARestartTheSwitchShowsOnAgain) {
@@ -126,7 +126,7 @@ TEST_F(SettingsPanelTest, TheSwitchShowsWhatWasKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_bytes(file(), c.file_text);
+        write_file(file(), c.file_text);
         ::testing::internal::CaptureStderr();
         start_hud();
         open_settings();
@@ -138,7 +138,7 @@ TEST_F(SettingsPanelTest, TheSwitchShowsWhatWasKept) {
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(hide_switch()->checked(), c.checked_after);
         EXPECT_EQ(stick()->is_hide_visual(), c.checked_after);
-        EXPECT_EQ(read_bytes(file()) == c.file_text, c.file_unchanged);
+        EXPECT_EQ(read_file(file()) == c.file_text, c.file_unchanged);
         EXPECT_EQ(err.empty(), !c.file_unchanged) << err;
         world.clear();
     }
@@ -162,7 +162,7 @@ std::vector<std::string> notice_texts(const HudWidgets& w) {
 
 TEST_F(SettingsPanelTest, AnUntrustedFileIsToldOnceInGame) {
     const std::string bad = "[joystick]\nhide_visual=true\n[audio]\nvolume=loud\n";
-    write_bytes(file(), bad);
+    write_file(file(), bad);
     ::testing::internal::CaptureStderr();
     start_hud();
     std::string err = ::testing::internal::GetCapturedStderr();
@@ -183,15 +183,15 @@ TEST_F(SettingsPanelTest, AnUntrustedFileIsToldOnceInGame) {
     EXPECT_EQ(err.find("cannot be trusted"), std::string::npos) << err;
     EXPECT_TRUE(notice_texts(w()).empty());
     EXPECT_TRUE(stick()->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), bad);
+    EXPECT_EQ(read_file(file()), bad);
 }
 
 TEST_F(SettingsPanelTest, AFileThatWentBadIsToldWhenTheSwitchFindsIt) {
-    write_bytes(file(), "[joystick]\nhide_visual=false\n");
+    write_file(file(), "[joystick]\nhide_visual=false\n");
     start_hud();
     EXPECT_TRUE(notice_texts(w()).empty());
     const std::string bad = "[joystick]\nhide_visual=false\n[keys]\nattack=Space\n";
-    write_bytes(file(), bad);
+    write_file(file(), bad);
     open_settings();
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(click(hide_switch()));
@@ -201,7 +201,7 @@ TEST_F(SettingsPanelTest, AFileThatWentBadIsToldWhenTheSwitchFindsIt) {
     // Under the panel, which keeps the world paused.
     EXPECT_EQ(panel_name(), "SettingsPanel");
     EXPECT_EQ(notice_texts(w()), std::vector<std::string>{Settings::REFUSED_NOTICE});
-    EXPECT_EQ(read_bytes(file()), bad);
+    EXPECT_EQ(read_file(file()), bad);
 }
 
 TEST_F(SettingsPanelTest, TheButtonAndTheSwitchAnswerTaps) {

@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "case_names.h"
+#include "fixtures/file_bytes.h"
 #include "fixtures/file_size_limit.h"
 
 namespace eh::game::testing {
@@ -19,16 +18,8 @@ namespace fs = std::filesystem;
 constexpr SettingKey<bool> HIDDEN{"joystick", "hide_visual", false};
 constexpr SettingKey<int64_t> VOLUME{"audio", "volume", 7};
 
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test_files::read_file;
+using test_files::write_file;
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -67,9 +58,9 @@ TEST_F(SettingsTest, AMissingFileReadsAsTheFallbacksAndTheFirstChangeMakesIt) {
     EXPECT_FALSE(s.get(HIDDEN));
     EXPECT_EQ(s.get(VOLUME), 7);
     EXPECT_TRUE(s.set(HIDDEN, true));
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=true\n");
     EXPECT_EQ(s.set(VOLUME, int64_t{3}), 3);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n\n[audio]\nvolume=3\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=true\n\n[audio]\nvolume=3\n");
     EXPECT_EQ(names(), std::vector<std::string>{"settings.cfg"});
     // The next start reads what was saved.
     Settings next(data_dir);
@@ -89,28 +80,28 @@ TEST_F(SettingsTest, ASaveKeepsWhatItDoesNotOwn) {
         "size=2\n"
         "hide_visual=false\n"
         "; last words\n";
-    write_bytes(file(), readable);
+    write_file(file(), readable);
     Settings s(data_dir);
     ASSERT_FALSE(s.is_file_refused());
     EXPECT_TRUE(s.set(HIDDEN, true));
-    EXPECT_EQ(read_bytes(file()),
+    EXPECT_EQ(read_file(file()),
               "; made by hand\n[audio]\nvolume = 5\n\n# the stick\n[joystick]\nsize=2\nhide_visual=true\n"
               "; last words\n");
     // A key of its own that the file lacks goes after the section's last entry.
     s.set(SettingKey<double>{"joystick", "scale", 1.0}, 1.5);
-    EXPECT_EQ(read_bytes(file()),
+    EXPECT_EQ(read_file(file()),
               "; made by hand\n[audio]\nvolume = 5\n\n# the stick\n[joystick]\nsize=2\nhide_visual=true\n"
               "scale=1.5\n; last words\n");
 }
 
 TEST_F(SettingsTest, TheFileIsReadOnceAndWhatItHoldsNowIsWrittenBackWithAChange) {
-    write_bytes(file(), "[joystick]\nhide_visual=true\n");
+    write_file(file(), "[joystick]\nhide_visual=true\n");
     Settings s(data_dir);
     // Someone edits the file while the game runs: the setting in force stays.
-    write_bytes(file(), "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n");
+    write_file(file(), "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n");
     EXPECT_TRUE(s.get(HIDDEN));
     EXPECT_EQ(s.set(VOLUME, int64_t{2}), 2);
-    EXPECT_EQ(read_bytes(file()),
+    EXPECT_EQ(read_file(file()),
               "[joystick]\nhide_visual=false\n[keys]\nattack=\"Space\"\n\n[audio]\nvolume=2\n");
 }
 
@@ -125,7 +116,7 @@ class SettingsFile : public SettingsTest, public ::testing::WithParamInterface<F
 
 TEST_P(SettingsFile, OnlyTrueAndFalseCountAndAnUntrustedFileIsNeverWrittenOver) {
     const FileCase& c = GetParam();
-    write_bytes(file(), c.text);
+    write_file(file(), c.text);
     ::testing::internal::CaptureStderr();
     Settings s(data_dir);
     EXPECT_EQ(s.get(HIDDEN), c.hidden);
@@ -144,7 +135,7 @@ TEST_P(SettingsFile, OnlyTrueAndFalseCountAndAnUntrustedFileIsNeverWrittenOver) 
         ASSERT_TRUE(back.load(file()));
         EXPECT_EQ(back.get_bool("joystick", "hide_visual", c.hidden), !c.hidden);
     } else {
-        EXPECT_EQ(read_bytes(file()), c.text);
+        EXPECT_EQ(read_file(file()), c.text);
     }
     EXPECT_EQ(names(), std::vector<std::string>{"settings.cfg"});
     ::testing::internal::CaptureStderr();
@@ -187,23 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
     test_cases::ByName());
 
 TEST_F(SettingsTest, AFileThatGoesBadWhileTheGameRunsIsLeftAsItIs) {
-    write_bytes(file(), "[joystick]\nhide_visual=false\n");
+    write_file(file(), "[joystick]\nhide_visual=false\n");
     Settings s(data_dir);
     EXPECT_FALSE(s.take_refusal_notice());
     const std::string bad = "[joystick]\nhide_visual=false\n[audio]\nvolume=loud\n";
-    write_bytes(file(), bad);
+    write_file(file(), bad);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(s.set(HIDDEN, true));
     s.set(HIDDEN, false);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(err, "cannot be trusted"), 1u) << err;
-    EXPECT_EQ(read_bytes(file()), bad);
+    EXPECT_EQ(read_file(file()), bad);
     EXPECT_TRUE(s.take_refusal_notice());
     EXPECT_FALSE(s.take_refusal_notice());
     // Mended by hand, it is still not written in this run: what it says was never read.
-    write_bytes(file(), "[joystick]\nhide_visual=false\n");
+    write_file(file(), "[joystick]\nhide_visual=false\n");
     s.set(HIDDEN, true);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=false\n");
     EXPECT_FALSE(s.take_refusal_notice());
 }
 
@@ -216,7 +207,7 @@ TEST_F(SettingsTest, WhatStandsInTheFilesPlaceIsLeftAlone) {
         {"a_folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
         {"unreadable",
          [](const fs::path& f) {
-             write_bytes(f, "[joystick]\nhide_visual=true\n");
+             write_file(f, "[joystick]\nhide_visual=true\n");
              fs::permissions(f, fs::perms::none);
          }},
     };
@@ -242,7 +233,7 @@ TEST_F(SettingsTest, WhatStandsInTheFilesPlaceIsLeftAlone) {
 TEST_F(SettingsTest, AFailedSaveIsToldAndWhatTheFileHoldsIsInForceAgain) {
     // Longer than the disk allows; what is told on standard error still fits.
     const std::string text = "; " + std::string(5000, '-') + "\n[joystick]\nhide_visual=true\n";
-    write_bytes(file(), text);
+    write_file(file(), text);
     Settings s(data_dir);
     ::testing::internal::CaptureStderr();
     {
@@ -253,7 +244,7 @@ TEST_F(SettingsTest, AFailedSaveIsToldAndWhatTheFileHoldsIsInForceAgain) {
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(s.get(HIDDEN));
-    EXPECT_EQ(read_bytes(file()), text);
+    EXPECT_EQ(read_file(file()), text);
     EXPECT_EQ(names(), std::vector<std::string>{"settings.cfg"});
     EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
     EXPECT_NE(err.find("[joystick] hide_visual could not be saved; it stays true"), std::string::npos) << err;
@@ -261,32 +252,31 @@ TEST_F(SettingsTest, AFailedSaveIsToldAndWhatTheFileHoldsIsInForceAgain) {
     // A failed save is no refusal: once the way is clear, the next change is stored.
     EXPECT_FALSE(s.take_refusal_notice());
     EXPECT_FALSE(s.set(HIDDEN, false));
-    EXPECT_EQ(read_bytes(file()), "; " + std::string(5000, '-') + "\n[joystick]\nhide_visual=false\n");
+    EXPECT_EQ(read_file(file()), "; " + std::string(5000, '-') + "\n[joystick]\nhide_visual=false\n");
 }
 
 TEST_F(SettingsTest, AFailedFirstSaveLeavesTheFallback) {
     // The data directory cannot be made: a file stands where it would be.
     const fs::path blocker = data_dir / "blocker";
-    write_bytes(blocker, "not a folder");
+    write_file(blocker, "not a folder");
     Settings s(blocker / "emberhold");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(s.set(HIDDEN, true));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(s.get(HIDDEN));
     EXPECT_NE(err.find("it stays false"), std::string::npos) << err;
-    EXPECT_EQ(read_bytes(blocker), "not a folder");
+    EXPECT_EQ(read_file(blocker), "not a folder");
 }
 
 TEST_F(SettingsTest, ALinkedFileKeepsItsLinkAndItsTargetIsUpdated) {
     fs::create_directories(data_dir / "dotfiles");
-    write_bytes(data_dir / "dotfiles" / "emberhold.cfg", "; shared\n[joystick]\nhide_visual=false\n");
+    write_file(data_dir / "dotfiles" / "emberhold.cfg", "; shared\n[joystick]\nhide_visual=false\n");
     fs::create_symlink("dotfiles/emberhold.cfg", file());
     Settings s(data_dir);
     s.set(HIDDEN, true);
     ASSERT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(fs::read_symlink(file()), "dotfiles/emberhold.cfg");
-    EXPECT_EQ(read_bytes(data_dir / "dotfiles" / "emberhold.cfg"),
-              "; shared\n[joystick]\nhide_visual=true\n");
+    EXPECT_EQ(read_file(data_dir / "dotfiles" / "emberhold.cfg"), "; shared\n[joystick]\nhide_visual=true\n");
     EXPECT_TRUE(Settings(data_dir).get(HIDDEN));
 }
 

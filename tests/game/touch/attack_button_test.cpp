@@ -168,12 +168,7 @@ TEST_F(AttackButtonTest, GetsNoInputWhileTheWorldIsPaused) {
 }
 
 TEST_F(AttackButtonTest, LooksTheSameHeldOrNot) {
-    auto draw = [&] {
-        CircleCanvas canvas;
-        world.draw(canvas);
-        return canvas.shapes;
-    };
-    auto idle = draw();
+    auto idle = drawn();
     ASSERT_EQ(idle.size(), 3u);
     EXPECT_FALSE(idle[0].ring);
     EXPECT_EQ(idle[0].radius, 40.0f);
@@ -188,7 +183,7 @@ TEST_F(AttackButtonTest, LooksTheSameHeldOrNot) {
     EXPECT_EQ(idle[2].color, Color(1, 1, 1, 0.7f));
     for (const auto& s : idle) EXPECT_EQ(s.center, button->center());
     down(0, at(0));
-    auto held_look = draw();
+    auto held_look = drawn();
     ASSERT_EQ(held_look.size(), idle.size());
     for (size_t i = 0; i < idle.size(); ++i) {
         EXPECT_EQ(held_look[i].center, idle[i].center);

@@ -207,12 +207,7 @@ TEST_F(JoystickTest, OtherEventsAreIgnored) {
 // ---------------------------------------------------------------- drawing
 
 TEST_F(JoystickTest, IsDrawnAtRestThenWhereTheFingerWentDownAndNotAtAllWhenHidden) {
-    auto draw = [&] {
-        CircleCanvas canvas;
-        world.draw(canvas);
-        return canvas.shapes;
-    };
-    auto rest = draw();
+    auto rest = drawn();
     ASSERT_EQ(rest.size(), 3u);
     EXPECT_TRUE(rest[0].ring);
     EXPECT_EQ(rest[0].center, Joystick::BASE_CENTER);
@@ -229,7 +224,7 @@ TEST_F(JoystickTest, IsDrawnAtRestThenWhereTheFingerWentDownAndNotAtAllWhenHidde
 
     down(0, {300, 400});
     drag(0, {300, 600});
-    auto held = draw();
+    auto held = drawn();
     ASSERT_EQ(held.size(), 3u);
     EXPECT_EQ(held[0].center, Vec2(300, 400));
     EXPECT_EQ(held[2].center, Vec2(300, 480));
@@ -237,7 +232,7 @@ TEST_F(JoystickTest, IsDrawnAtRestThenWhereTheFingerWentDownAndNotAtAllWhenHidde
     // Paused, the change of the setting still shows at once.
     world.hold_pause("test");
     stick->set_hide_visual(true);
-    EXPECT_TRUE(draw().empty());
+    EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(moves(), "down");
 }
 
@@ -262,27 +257,27 @@ TEST_F(JoystickSettings, AMissingFileMeansShownAndTheFirstChangeCreatesIt) {
     EXPECT_EQ(world.first_in_group("joystick"), stick);
     stick->set_hide_visual(true);
     EXPECT_TRUE(stick->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=true\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=true\n");
     EXPECT_TRUE(restart_stick(settings)->is_hide_visual());
     EXPECT_TRUE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
     stick->set_hide_visual(false);
-    EXPECT_EQ(read_bytes(file()), "[joystick]\nhide_visual=false\n");
+    EXPECT_EQ(read_file(file()), "[joystick]\nhide_visual=false\n");
     EXPECT_FALSE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
 }
 
 TEST_F(JoystickSettings, TheStickShowsWhatTheSettingsHold) {
-    write_bytes(file(), "[joystick]\nhide_visual=true\n");
+    write_file(file(), "[joystick]\nhide_visual=true\n");
     EXPECT_TRUE(restart_stick(std::make_shared<Settings>(data_dir))->is_hide_visual());
     // A file that cannot be trusted: the switch still works for the run, and the file stays.
     const std::string bad = "[joystick]\nhide_visual=true\n[audio]\nvolume=loud\n";
-    write_bytes(file(), bad);
+    write_file(file(), bad);
     ::testing::internal::CaptureStderr();
     restart_stick(std::make_shared<Settings>(data_dir));
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(stick->is_hide_visual());
     stick->set_hide_visual(true);
     EXPECT_TRUE(stick->is_hide_visual());
-    EXPECT_EQ(read_bytes(file()), bad);
+    EXPECT_EQ(read_file(file()), bad);
 }
 
 TEST_F(JoystickSettings, TheHiddenStickStillSteers) {

@@ -20,7 +20,9 @@ PlayerStatus* PanelContext::status() const {
 }
 
 void PanelContext::revive_player() const {
-    if (Player* p = find_player(*this)) p->status().respawn();
+    // Abroad the packs stand around the fallen character; a moment's grace lets it get away.
+    Main* m = main();
+    if (Player* p = find_player(*this)) p->revive(m && m->is_in_other_world());
 }
 
 bool PanelContext::repair_camp() const {

@@ -107,16 +107,20 @@ bool Main::is_world_object(const Node* child) const {
            std::find(_run_objects.begin(), _run_objects.end(), child->id()) == _run_objects.end();
 }
 
-void Main::_switch_world(std::function<void()> build_next) {
+void Main::_switch_world(std::function<void()> build_next, std::function<void()> leaving) {
     // Between frames, never inside an update or a physics report: the old world's objects are
-    // gone (and out of their groups) before the next one is built.
-    call_deferred([this, build_next = std::move(build_next)] {
-        std::vector<Node*> leaving;
+    // gone (and out of their groups) before the next one is built. One hop more, so that what
+    // the frame queued after this call (a boss's drop) arrives in the old world and goes with it.
+    auto take_apart = [this, build_next = std::move(build_next), leaving = std::move(leaving)] {
+        if (leaving) leaving();
+        std::vector<Node*> old;
         for (const auto& c : children())
-            if (is_world_object(c.get())) leaving.push_back(c.get());
-        for (Node* n : leaving) remove_child(n).reset();
+            if (is_world_object(c.get()) && !crosses_worlds(c.get())) old.push_back(c.get());
+        for (Node* n : old) remove_child(n).reset();
         if (build_next) build_next();
-    });
+    };
+    call_deferred(
+        [this, take_apart = std::move(take_apart)]() mutable { call_deferred(std::move(take_apart)); });
 }
 
 void Main::_build_home_world() {
@@ -141,16 +145,5 @@ void Main::_spawn_merchant() {
 
 // Fixed decoration positions arrive with the decorate mode.
 void Main::_load_tree_fixed() {}
-
-// ---------------------------------------------------------------- other world
-
-Enemy* Main::get_other_boss() const {
-    return world() ? world()->find<Enemy>(_other_boss) : nullptr;
-}
-
-// The trip to the other world comes with its own work; until then its boss leaves nothing and
-// there is no trip to come back from.
-void Main::on_other_boss_died(Vec2) {}
-void Main::return_to_camp() {}
 
 }  // namespace eh::game

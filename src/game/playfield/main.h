@@ -46,6 +46,12 @@ struct PlayfieldOptions {
     std::function<std::unique_ptr<Node>()> make_hud{};
 };
 
+// A tower standing when a trip began, built again on the return.
+struct SavedTower {
+    Vec2 pos;
+    int64_t level = 1;
+};
+
 // What a run holds beyond its waves: the trip to the other world and the fixed decorations.
 struct RunState {
     bool other_world = false;
@@ -53,6 +59,7 @@ struct RunState {
     bool other_level2_portal = false;
     bool other_level2_cleared = false;
     int64_t saved_camp_level = 1;
+    std::vector<SavedTower> saved_towers;
     Vec2 portal_fixed_pos;                                 // (0, 0) = not set
     Vec2 merchant_fixed_pos;                               // (0, 0) = not set
     std::vector<std::pair<int64_t, Vec2>> tree_fixed_pos;  // in insertion order
@@ -94,11 +101,40 @@ public:
     virtual void on_boss_died(Vec2 pos) { _waves.on_boss_died(pos); }
     void on_chest_picked() { _waves.on_chest_picked(); }
 
-    // ---- other world (the trip itself comes later)
-    bool is_in_other_world() const { return _run.other_world; }
-    Enemy* get_other_boss() const;
+    // ---- other world
+    static constexpr Vec2 OTHER_ENTRY{200, 675};
+    static constexpr Vec2 OTHER_BOSS_POS = MAP_SIZE - Vec2{200, 200};
+    static constexpr Vec2 HOME_PORTAL_OFFSET{400, 0};
+    static constexpr Vec2 LEVEL2_PORTAL_OFFSET{0, -80};
+    static constexpr Vec2 BOSS_WEAPON_OFFSET{0, 40};
+    static constexpr Vec2 BOSS_GEM_OFFSET{0, -40};
+    static constexpr const char* LEVEL1_DONE_TEXT = "第一关完成！去金色传送门进入第二关";
+    static constexpr const char* LEVEL2_DONE_TEXT = "第二关完成！已解锁直接进入第二关";
+
+    // The home portal beside the camp, or where the player put it; only when none stands.
+    void spawn_portal();
+    // Each journey acts only from the state it leaves (a second entry, a return at home, a
+    // request while one waits: nothing). The flags, the old world's removal and the new world's
+    // building all happen together between frames, after every addition the frame queued.
+    void enter_other_world(int64_t target_level = 1);
+    void on_portal_used();
+    void enter_other_world_level2();
     void return_to_camp();
     virtual void on_other_boss_died(Vec2 pos);
+    Enemy* get_other_boss() const;
+    bool is_in_other_world() const { return _run.other_world; }
+    int64_t get_other_level() const { return _run.other_level; }
+    bool is_other_level2_cleared() const { return _run.other_level2_cleared; }
+    bool is_other_level2_portal_waiting() const {
+        return _run.other_world && _run.other_level == 1 && _run.other_level2_portal;
+    }
+    // A journey asked for and not yet made.
+    bool is_trip_pending() const { return _trip_pending; }
+    // Weapon, gem and armour drops lying in the current world: leaving it loses them.
+    int64_t drops_left_behind() const;
+    // Whether a child outlives a change of world: the player's arrows and clubs in flight, and
+    // the chest.
+    static bool crosses_worlds(const Node* child);
 
     // ---- build mode
     static constexpr const char* BUILD_PREVIEW_IMAGE = "assets/tower_1.png";
@@ -148,8 +184,10 @@ public:
     // Whether a child belongs to the current world (taken apart on a world change) rather than
     // to the run (background, player, HUD, touch controls).
     bool is_world_object(const Node* child) const;
-    // At the end of the frame: removes every object of the current world, then runs `build_next`.
-    void _switch_world(std::function<void()> build_next);
+    // Between frames, after every call and addition the frame has queued: runs `leaving` while
+    // the old world still stands, removes its objects (all but those that cross worlds), then runs
+    // `build_next`.
+    void _switch_world(std::function<void()> build_next, std::function<void()> leaving = {});
     // Trees and merchant around the camp (which comes with the composed playfield, or with the
     // return from a trip).
     void _build_home_world();
@@ -188,6 +226,25 @@ private:
     void _drop_chest(Vec2 pos) override;
     HudPort* wave_hud() const override { return hud(); }
 
+    // ---- the journeys' steps, run between frames
+    void _depart(int64_t target_level);
+    void _arrive_home();
+    void _save_towers();
+    void _restore_towers();
+    void _restore_camp();
+    void _spawn_other_world_enemies();
+    void _spawn_other_world_level2_enemies();
+    void _spawn_population(int64_t packs, double mult, double pack_speed, const std::vector<float>& rare_x,
+                           float rare_y_min, float rare_y_max);
+    void _spawn_other_world_boss(double mult);
+    void _spawn_other_level2_portal(Vec2 pos);
+    void _drop_other_boss_weapon(Vec2 pos);
+    void _drop_gem_guaranteed(Vec2 pos);
+    void _set_background(const char* image);
+    void _place_player(Vec2 spot);
+    // The spot itself when the character fits there, else the nearest free place around it.
+    Vec2 _free_spot_near(Vec2 spot) const;
+
     // Marks a child of the composition; its handle is taken when Main starts, since nodes get
     // theirs only on entering the world.
     void _keep_across_worlds(const Node* child) { _composed_run_objects.push_back(child); }
@@ -196,6 +253,7 @@ private:
     WaveDirector _waves{*this};
     RunState _run;
     NodeId _other_boss;
+    bool _trip_pending = false;
     bool _build_mode = false;
     NodeId _build_preview;
     NodeId _build_ring;

@@ -88,13 +88,17 @@ bool Camp::upgrade() {
     Player* player = world() ? world()->first<Player>("player") : nullptr;
     if (!player) return false;
     if (!player->status().spend_wood(camp_upgrade_cost(level))) return false;
-    ++level;
+    set_level(level + 1);
+    return true;
+}
+
+void Camp::set_level(int64_t new_level) {
+    level = std::clamp<int64_t>(new_level, 1, CAMP_MAX_LEVEL);
     max_health = camp_max_health(level);
     health = max_health;
     _update_icon();
     _refresh_hud();
     if (HudPort* hud = find_hud(world())) hud->on_camp_upgraded(level);
-    return true;
 }
 
 }  // namespace eh::game

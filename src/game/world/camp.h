@@ -40,6 +40,8 @@ public:
     void take_damage(double amount) { take_damage(amount, {}); }
     void repair(int64_t amount);
     bool upgrade();
+    // The level's full health and image, told to the HUD as an upgrade is.
+    void set_level(int64_t new_level);
     void _refresh_hud();
     // Where the bar's top edge stands, relative to the camp, for the current view.
     float health_bar_y() const;

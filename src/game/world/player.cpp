@@ -149,9 +149,14 @@ void Player::_update_animation(Vec2 move) {
 void Player::_process(double delta) {
     _attack_timer = count_down(_attack_timer, delta);
     if (_swing_flash > 0) _swing_flash = count_down(_swing_flash, delta);
+    if (_revive_grace > 0) _revive_grace = count_down(_revive_grace, delta);
     if (_hurt_flash > 0) {
         _hurt_flash = count_down(_hurt_flash, delta);
         _sprite->set_modulate(HURT_TINT);
+    } else if (_revive_grace > 0) {
+        // Blinks while untouchable.
+        bool dim = int(_revive_grace * 8.0) % 2 == 0;
+        _sprite->set_modulate(dim ? Color{1, 1, 1, 0.45f} : colors::WHITE);
     } else {
         _sprite->set_modulate(colors::WHITE);
     }
@@ -163,6 +168,7 @@ void Player::_process(double delta) {
 // ---------------------------------------------------------------- damage, death and the camp
 
 void Player::take_damage(int64_t amount) {
+    if (_revive_grace > 0) return;
     bool down = _status.take_damage(amount, god_mode);
     _hurt_flash = HURT_FLASH_TIME;
     // A hit while already down dies again; the HUD shows its death panel only once.
@@ -179,7 +185,12 @@ void Player::_die() {
     log_line("玩家死亡！");
     if (HudPort* h = hud(); h && h->show_death_options()) return;
     // Nobody to ask: revive on the spot.
+    revive();
+}
+
+void Player::revive(bool with_grace) {
     _status.respawn();
+    _revive_grace = with_grace ? REVIVE_GRACE : 0.0;
 }
 
 bool Player::repair_camp() {

@@ -44,6 +44,11 @@ public:
     void take_damage(double amount, Vec2 knockback_dir) override;
     // One wood for the camp's repair; false without wood or without a camp.
     bool repair_camp();
+    // Back on its feet where it fell. With a grace, hits leave it untouched for a moment, so
+    // that the pack that felled it cannot fell it again at once.
+    static constexpr double REVIVE_GRACE = 2.0;
+    void revive(bool with_grace = false);
+    double revive_grace() const { return _revive_grace; }
 
     // ---- combat
     // The weapon's effect ids as they act now.
@@ -72,6 +77,7 @@ public:
     double _swing_flash = 0;
     bool _last_attack_melee = false;
     double _hurt_flash = 0;
+    double _revive_grace = 0;
     Vec2 _last_aim_dir{1, 0};
 
     // The automatic attack, run when the cooldown allows.

@@ -1,5 +1,7 @@
 #include "game/world/tower.h"
 
+#include <algorithm>
+
 #include "engine/timer.h"
 #include "engine/world.h"
 #include "game/rules/text_format.h"
@@ -88,10 +90,14 @@ bool Tower::upgrade() {
     Player* player = world() ? world()->first<Player>("player") : nullptr;
     if (!player) return false;
     if (!player->status().spend_wood(tower_upgrade_cost(level))) return false;
-    ++level;
+    set_level(level + 1);
+    return true;
+}
+
+void Tower::set_level(int64_t new_level) {
+    level = std::clamp<int64_t>(new_level, 1, TOWER_MAX_LEVEL);
     damage = tower_damage(level);
     _update_sprite();
-    return true;
 }
 
 // ---------------------------------------------------------------- bolt

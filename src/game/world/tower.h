@@ -32,6 +32,8 @@ public:
     void _ready() override;
     void _process(double delta) override;
     bool upgrade();
+    // The level's damage and image.
+    void set_level(int64_t new_level);
     void _update_sprite();
     // Whether a world point lies on the drawn tower (where a press opens its panel).
     bool contains_point(Vec2 world_pos) const;

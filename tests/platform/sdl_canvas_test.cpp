@@ -106,7 +106,7 @@ protected:
     std::unique_ptr<OffscreenRenderer> off;
 };
 
-struct Probe {
+struct PixelProbe {
     int x, y;
     Color color;
 };
@@ -114,7 +114,7 @@ struct Probe {
 struct TextureCase {
     const char* name;
     std::function<void(Canvas&)> draw;
-    std::vector<Probe> probes;
+    std::vector<PixelProbe> probes;
 };
 
 TEST_F(CanvasTest, TexturesFollowOffsetFlipSourceAndTransform) {
@@ -165,7 +165,7 @@ TEST_F(CanvasTest, TexturesFollowOffsetFlipSourceAndTransform) {
     for (const TextureCase& tc : cases) {
         SCOPED_TRACE(tc.name);
         draw(tc.draw);
-        for (const Probe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
+        for (const PixelProbe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
     }
 }
 
@@ -503,7 +503,7 @@ TEST_F(CanvasTest, ShapesCoverWhatTheyShould) {
     for (const TextureCase& tc : cases) {
         SCOPED_TRACE(tc.name);
         draw(tc.draw);
-        for (const Probe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
+        for (const PixelProbe& p : tc.probes) expect_pixel(p.x, p.y, p.color);
     }
 }
 

@@ -48,6 +48,7 @@ public:
         std::string auto_sell_rarity{AUTO_SELL_DEFAULT};
         std::optional<MainWeapon> equipped_main = starting_club();
         std::vector<Gem> rune_inventory;
+        bool operator==(const Fields&) const = default;
     };
 
     PlayerStatus() = default;

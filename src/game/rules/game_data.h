@@ -30,6 +30,7 @@ struct Buff {
     std::string stat;
     std::string op;
     double value = 0;
+    bool operator==(const Buff&) const = default;
 };
 
 struct Talent {
@@ -47,6 +48,7 @@ struct Affix {
     std::string op;
     std::string name;
     double value = 0;
+    bool operator==(const Affix&) const = default;
 };
 
 struct EquipmentItem {
@@ -55,6 +57,7 @@ struct EquipmentItem {
     std::string name;
     Color color;
     std::vector<Affix> affixes;
+    bool operator==(const EquipmentItem&) const = default;
 };
 
 struct Gem {
@@ -62,6 +65,7 @@ struct Gem {
     std::string base_id;
     std::string name;
     Color color;
+    bool operator==(const Gem&) const = default;
 };
 
 struct MainWeapon {
@@ -72,6 +76,7 @@ struct MainWeapon {
     bool dark = false;
     std::optional<Color> color;
     std::vector<std::optional<Gem>> sockets;  // a free socket is empty
+    bool operator==(const MainWeapon&) const = default;
 };
 
 // One entry of the item bag: armour or a main weapon.

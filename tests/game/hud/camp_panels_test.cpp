@@ -578,17 +578,17 @@ TEST_F(CampPanelsTest, NoFrameRunsWhileGoingFromPanelToPanel) {
 
 // ---------------------------------------------------------------- the modal rule
 
-struct DropCase {
+struct CampDropCase {
     const char* name;
     void (*open_first)(Hud&, Tower&);
     const char* first;
     void (*request)(Hud&, Tower&);
 };
 
-class PanelRequestDropped : public CampPanelsTest, public ::testing::WithParamInterface<DropCase> {};
+class PanelRequestDropped : public CampPanelsTest, public ::testing::WithParamInterface<CampDropCase> {};
 
 TEST_P(PanelRequestDropped, WhileAnotherIsOpenAndIsNotQueued) {
-    const DropCase& c = GetParam();
+    const CampDropCase& c = GetParam();
     start();
     Tower* t = tower_beside_player();
     c.open_first(*real, *t);
@@ -619,25 +619,25 @@ void open_tower(Hud& h, Tower& t) {
     h.show_tower_panel(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PanelRequestDropped,
-                         ::testing::Values(DropCase{"tower_over_bag", open_bag, "InventoryPanel", open_tower},
-                                           DropCase{"camp_over_build", open_build, "BuildPanel", open_camp},
-                                           DropCase{"build_over_camp", open_camp, "CampPanel", open_build},
-                                           DropCase{"bag_over_tower", open_tower, "TowerPanel", open_bag},
-                                           DropCase{"tower_over_tower", open_tower, "TowerPanel",
-                                                    open_tower}),
-                         test_cases::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelRequestDropped,
+    ::testing::Values(CampDropCase{"tower_over_bag", open_bag, "InventoryPanel", open_tower},
+                      CampDropCase{"camp_over_build", open_build, "BuildPanel", open_camp},
+                      CampDropCase{"build_over_camp", open_camp, "CampPanel", open_build},
+                      CampDropCase{"bag_over_tower", open_tower, "TowerPanel", open_bag},
+                      CampDropCase{"tower_over_tower", open_tower, "TowerPanel", open_tower}),
+    test_cases::ByName());
 
-struct PressCase {
+struct PanelPressCase {
     const char* name;
     void (*open_first)(Hud&, Tower&);
     const char* first;
 };
 
-class TowerPressIgnored : public CampPanelsTest, public ::testing::WithParamInterface<PressCase> {};
+class TowerPressIgnored : public CampPanelsTest, public ::testing::WithParamInterface<PanelPressCase> {};
 
 TEST_P(TowerPressIgnored, WhileAPanelIsOpenOrTheWorldIsPaused) {
-    const PressCase& c = GetParam();
+    const PanelPressCase& c = GetParam();
     start();
     Tower* t = tower_beside_player();
     c.open_first(*real, *t);
@@ -650,13 +650,12 @@ TEST_P(TowerPressIgnored, WhileAPanelIsOpenOrTheWorldIsPaused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TowerPressIgnored,
-    ::testing::Values(PressCase{"bag", open_bag, "InventoryPanel"}, PressCase{"camp", open_camp, "CampPanel"},
-                      PressCase{"build", open_build, "BuildPanel"},
-                      PressCase{"tower", open_tower, "TowerPanel"},
-                      // The build mode pauses without a panel.
-                      PressCase{"build_mode",
-                                [](Hud& h, Tower&) { h.world()->first<Main>("main")->start_build_mode(); },
-                                ""}),
+    ::testing::Values(
+        PanelPressCase{"bag", open_bag, "InventoryPanel"}, PanelPressCase{"camp", open_camp, "CampPanel"},
+        PanelPressCase{"build", open_build, "BuildPanel"}, PanelPressCase{"tower", open_tower, "TowerPanel"},
+        // The build mode pauses without a panel.
+        PanelPressCase{"build_mode",
+                       [](Hud& h, Tower&) { h.world()->first<Main>("main")->start_build_mode(); }, ""}),
     test_cases::ByName());
 
 TEST_F(CampPanelsTest, APressOnATowerWhileTheWorldRunsOpensItsPanel) {

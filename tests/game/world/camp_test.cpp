@@ -44,16 +44,16 @@ TEST_F(CampTest, ItsBarKeepsOutOfTheScreensTopBand) {
     EXPECT_EQ(camp()->health_bar_y(), Camp::HP_BAR_ABOVE_Y);
 }
 
-struct HitCase {
+struct CampHitCase {
     double amount;
     int64_t removed;
 };
 
-void PrintTo(const HitCase& c, std::ostream* os) {
+void PrintTo(const CampHitCase& c, std::ostream* os) {
     *os << "hit " << c.amount << " removes " << c.removed;
 }
 
-class CampHit : public CampTest, public ::testing::WithParamInterface<HitCase> {};
+class CampHit : public CampTest, public ::testing::WithParamInterface<CampHitCase> {};
 
 TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
     start_quiet();
@@ -66,8 +66,8 @@ TEST_P(CampHit, RoundsHalvesAwayFromZeroAndAlwaysFlashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CampHit,
-                         ::testing::Values(HitCase{2.5, 3}, HitCase{0.4, 0}, HitCase{0.5, 1},
-                                           HitCase{1.49, 1}, HitCase{7.0, 7}, HitCase{3.5, 4}),
+                         ::testing::Values(CampHitCase{2.5, 3}, CampHitCase{0.4, 0}, CampHitCase{0.5, 1},
+                                           CampHitCase{1.49, 1}, CampHitCase{7.0, 7}, CampHitCase{3.5, 4}),
                          [](const auto& case_info) {
                              return "hit_" + test_cases::number_part(case_info.param.amount);
                          });
@@ -123,17 +123,17 @@ TEST_F(CampTest, RepairCapsAtTheMaximum) {
     EXPECT_EQ(chud->camp_health, (std::vector<std::vector<int64_t>>{{100, 100}, {100, 100}, {50, 100}}));
 }
 
-struct RefusalCase {
+struct CampRefusalCase {
     const char* name;
     int64_t level;
     int64_t wood;
     bool remove_player;
 };
 
-class UpgradeRefused : public CampTest, public ::testing::WithParamInterface<RefusalCase> {};
+class UpgradeRefused : public CampTest, public ::testing::WithParamInterface<CampRefusalCase> {};
 
 TEST_P(UpgradeRefused, ChangesNothing) {
-    const RefusalCase& c = GetParam();
+    const CampRefusalCase& c = GetParam();
     start_quiet();
     Camp* cp = camp();
     cp->level = c.level;
@@ -161,10 +161,10 @@ TEST_P(UpgradeRefused, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, UpgradeRefused,
                          ::testing::Values(
                              // 1000 wood would pay the 300 of the table: the level cap is what refuses.
-                             RefusalCase{"at_the_top_level", 3, 1000, false},
-                             RefusalCase{"one_wood_short", 1, 99, false},
-                             RefusalCase{"short_for_the_second", 2, 199, false},
-                             RefusalCase{"no_player", 1, 1000, true}),
+                             CampRefusalCase{"at_the_top_level", 3, 1000, false},
+                             CampRefusalCase{"one_wood_short", 1, 99, false},
+                             CampRefusalCase{"short_for_the_second", 2, 199, false},
+                             CampRefusalCase{"no_player", 1, 1000, true}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CampTest, UpgradesPayHealFullyAndChangeTheImage) {

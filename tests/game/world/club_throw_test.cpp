@@ -35,16 +35,16 @@ TEST_F(ClubTest, SetupNormalisesTheDirectionAndTurnsTheClubOntoIt) {
     EXPECT_EQ(std::get<CircleShape>(club->shape(0).geom).radius, 9.0f);
 }
 
-struct RangeCase {
+struct ClubRangeCase {
     double range;
     int steps;  // the step whose travel reaches the range
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) {
+void PrintTo(const ClubRangeCase& c, std::ostream* os) {
     *os << "range " << c.range << ": ends in step " << c.steps;
 }
 
-class ClubRange : public ClubTest, public ::testing::WithParamInterface<RangeCase> {};
+class ClubRange : public ClubTest, public ::testing::WithParamInterface<ClubRangeCase> {};
 
 TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
     start_quiet();
@@ -58,7 +58,7 @@ TEST_P(ClubRange, FliesAtItsSpeedUntilItHasCoveredItsRange) {
 }
 
 // 560 / 60 per step: 400 is reached in step 43, 100 in step 11.
-INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(RangeCase{400, 43}, RangeCase{100, 11}),
+INSTANTIATE_TEST_SUITE_P(Ranges, ClubRange, ::testing::Values(ClubRangeCase{400, 43}, ClubRangeCase{100, 11}),
                          [](const auto& case_info) {
                              return "range_" + test_cases::number_part(case_info.param.range);
                          });

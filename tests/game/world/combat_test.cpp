@@ -20,7 +20,7 @@ namespace {
 
 using test_cases::PrintTo;
 
-MainWeapon weapon(std::string kind, std::vector<std::string> bases) {
+MainWeapon plain_weapon(std::string kind, std::vector<std::string> bases) {
     MainWeapon w;
     w.kind = std::move(kind);
     w.name = std::string(MAIN_WEAPON_KIND_NAMES[w.kind]);
@@ -30,7 +30,7 @@ MainWeapon weapon(std::string kind, std::vector<std::string> bases) {
 
 // The dark bow as the weapon tables make it, affixes aside.
 MainWeapon dark_bow() {
-    MainWeapon w = weapon("bow", {"pierce"});
+    MainWeapon w = plain_weapon("bow", {"pierce"});
     w.name = "穿云";
     w.dark = true;
     w.color = DARK_WEAPON_COLOR;
@@ -71,12 +71,14 @@ TEST_P(EffectSums, NumericEffectsAddUpInTheWeaponsOwnPool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weapons, EffectSums,
-    ::testing::Values(
-        SumCase{"two_doubles", weapon("club", {"double", "range", "double"}), &WeaponBase::extra_hits, 2},
-        SumCase{"no_kind_reads_the_club_pool", weapon("", {"double"}), &WeaponBase::extra_hits, 1},
-        SumCase{"bow_effect_on_a_club", weapon("club", {"pierce", "split"}), &WeaponBase::pierce_targets, 0},
-        SumCase{"split_twice", weapon("bow", {"split", "split"}), &WeaponBase::split, 8},
-        SumCase{"no_weapon", std::nullopt, &WeaponBase::extra_hits, 0}),
+    ::testing::Values(SumCase{"two_doubles", plain_weapon("club", {"double", "range", "double"}),
+                              &WeaponBase::extra_hits, 2},
+                      SumCase{"no_kind_reads_the_club_pool", plain_weapon("", {"double"}),
+                              &WeaponBase::extra_hits, 1},
+                      SumCase{"bow_effect_on_a_club", plain_weapon("club", {"pierce", "split"}),
+                              &WeaponBase::pierce_targets, 0},
+                      SumCase{"split_twice", plain_weapon("bow", {"split", "split"}), &WeaponBase::split, 8},
+                      SumCase{"no_weapon", std::nullopt, &WeaponBase::extra_hits, 0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---------------------------------------------------------------- the decision and melee
@@ -116,7 +118,7 @@ TEST_P(MeleeSector, BodiesWithinFortyFiveDegreesOfTheAimAreStruck) {
     start_quiet();
     set_fields([&](PlayerStatus::Fields& f) {
         f.equipped_main =
-            weapon("club", c.sweep ? std::vector<std::string>{"sweep"} : std::vector<std::string>{});
+            plain_weapon("club", c.sweep ? std::vector<std::string>{"sweep"} : std::vector<std::string>{});
     });
     StrikeTarget* nearest = place("enemies", {30, 0});
     StrikeTarget* other = place("trees", c.other);
@@ -153,7 +155,7 @@ class MeleeHits : public CombatTest, public ::testing::WithParamInterface<HitsCa
 TEST_P(MeleeHits, EveryTargetTakesOnePlusExtraHitsEachWithItsNumber) {
     start_quiet();
     set_fields([&](PlayerStatus::Fields& f) {
-        f.equipped_main = weapon("club", GetParam().bases);
+        f.equipped_main = plain_weapon("club", GetParam().bases);
         f.attack_damage = 7;
     });
     StrikeTarget* a = place("enemies", {40, 0});
@@ -230,11 +232,11 @@ TEST_P(RangedNeverMelee, ThrowingClubsAndBowsIgnoreABodyTouchingThePlayer) {
     EXPECT_EQ(player()->sprite()->animation(), "attack");
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, RangedNeverMelee,
-                         ::testing::Values(RangedCase{"throw", weapon("club", {"throw", "double", "sweep"}),
-                                                      false},
-                                           RangedCase{"bow", weapon("bow", {}), true}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, RangedNeverMelee,
+    ::testing::Values(RangedCase{"throw", plain_weapon("club", {"throw", "double", "sweep"}), false},
+                      RangedCase{"bow", plain_weapon("bow", {}), true}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct CooldownCase {
     double cooldown;
@@ -338,7 +340,7 @@ TEST_F(CombatTest, AVolleyRightAfterASwingHidesTheSwing) {
     start_quiet();
     place("enemies", {40, 0});
     frames(1);
-    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = weapon("bow", {}); });
+    set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = plain_weapon("bow", {}); });
     player()->_attack_timer = 0;
     frames(1);
     ASSERT_EQ(children_of_type<MainArrow>().size(), 1u);
@@ -363,7 +365,7 @@ TEST_P(Volley, ArrowsFanOutNineDegreesApartAroundTheAim) {
     const VolleyCase& c = GetParam();
     start_quiet();
     set_fields([&](PlayerStatus::Fields& f) {
-        f.equipped_main = weapon("bow", c.bases);
+        f.equipped_main = plain_weapon("bow", c.bases);
         f.attack_damage = 4;
     });
     place("enemies", c.target);
@@ -419,14 +421,14 @@ MainWeapon dark_bow_with_explode_gem() {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, VolleyPayload,
-    ::testing::Values(PayloadCase{"plain", weapon("bow", {}), 0, 0, 0},
-                      PayloadCase{"explode", weapon("bow", {"explode"}), 100, 0, 0},
-                      PayloadCase{"split_twice", weapon("bow", {"split", "split"}), 0, 8, 0},
+    ::testing::Values(PayloadCase{"plain", plain_weapon("bow", {}), 0, 0, 0},
+                      PayloadCase{"explode", plain_weapon("bow", {"explode"}), 100, 0, 0},
+                      PayloadCase{"split_twice", plain_weapon("bow", {"split", "split"}), 0, 8, 0},
                       PayloadCase{"dark", dark_bow(), 0, 0, 2},
                       PayloadCase{"dark_with_gem", dark_bow_with_explode_gem(), 100, 0, 2}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-struct ReachCase {
+struct CombatReachCase {
     const char* name;
     MainWeapon weapon;
     Vec2 enemy;
@@ -434,10 +436,10 @@ struct ReachCase {
     std::optional<Vec2> aim;  // none: no attack at all
 };
 
-class RangedReach : public CombatTest, public ::testing::WithParamInterface<ReachCase> {};
+class RangedReach : public CombatTest, public ::testing::WithParamInterface<CombatReachCase> {};
 
 TEST_P(RangedReach, AnyEnemyInRangeBeatsEveryTreeAndTheBoundaryCounts) {
-    const ReachCase& c = GetParam();
+    const CombatReachCase& c = GetParam();
     start_quiet();
     set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = c.weapon; });
     place("enemies", c.enemy);
@@ -457,19 +459,23 @@ TEST_P(RangedReach, AnyEnemyInRangeBeatsEveryTreeAndTheBoundaryCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Ranges, RangedReach,
     ::testing::Values(
-        ReachCase{"bow_at_700", weapon("bow", {}), {700, 0}, std::nullopt, Vec2{1, 0}},
-        ReachCase{"bow_at_701", weapon("bow", {}), {701, 0}, std::nullopt, std::nullopt},
-        ReachCase{"bow_prefers_the_far_enemy", weapon("bow", {}), {0, -700}, Vec2{60, 0}, Vec2{0, -1}},
-        ReachCase{"bow_falls_back_to_a_tree", weapon("bow", {}), {701, 0}, Vec2{0, 60}, Vec2{0, 1}},
-        ReachCase{"throw_at_the_tree", weapon("club", {"throw"}), {420, 0}, Vec2{0, 50}, Vec2{0, 1}},
-        ReachCase{"throw_at_400", weapon("club", {"throw"}), {400, 0}, Vec2{0, 50}, Vec2{1, 0}},
-        ReachCase{"throw_at_401", weapon("club", {"throw"}), {401, 0}, std::nullopt, std::nullopt}),
+        CombatReachCase{"bow_at_700", plain_weapon("bow", {}), {700, 0}, std::nullopt, Vec2{1, 0}},
+        CombatReachCase{"bow_at_701", plain_weapon("bow", {}), {701, 0}, std::nullopt, std::nullopt},
+        CombatReachCase{
+            "bow_prefers_the_far_enemy", plain_weapon("bow", {}), {0, -700}, Vec2{60, 0}, Vec2{0, -1}},
+        CombatReachCase{
+            "bow_falls_back_to_a_tree", plain_weapon("bow", {}), {701, 0}, Vec2{0, 60}, Vec2{0, 1}},
+        CombatReachCase{
+            "throw_at_the_tree", plain_weapon("club", {"throw"}), {420, 0}, Vec2{0, 50}, Vec2{0, 1}},
+        CombatReachCase{"throw_at_400", plain_weapon("club", {"throw"}), {400, 0}, Vec2{0, 50}, Vec2{1, 0}},
+        CombatReachCase{
+            "throw_at_401", plain_weapon("club", {"throw"}), {401, 0}, std::nullopt, std::nullopt}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CombatTest, AThrowLeavesTenUnitsAheadAlongTheAim) {
     start_quiet();
     set_fields([&](PlayerStatus::Fields& f) {
-        f.equipped_main = weapon("club", {"throw", "double"});
+        f.equipped_main = plain_weapon("club", {"throw", "double"});
         f.attack_damage = 3;
     });
     place("enemies", {0, 200});

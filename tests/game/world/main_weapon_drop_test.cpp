@@ -32,18 +32,18 @@ protected:
     static constexpr int GRACE_FRAMES = 30;
 };
 
-struct LookCase {
+struct DropLookCase {
     const char* name;
     MainWeaponDrop::Item item;
     Color tint;
     float scale;
 };
 
-class DropLook : public MainWeaponDropTest, public ::testing::WithParamInterface<LookCase> {};
+class DropLook : public MainWeaponDropTest, public ::testing::WithParamInterface<DropLookCase> {};
 
 TEST_P(DropLook, TheRecordDecidesTintAndScaleOfTheOneImage) {
     start_bags();
-    const LookCase& c = GetParam();
+    const DropLookCase& c = GetParam();
     MainWeaponDrop* d = drop({300, 0}, c.item);
     EXPECT_EQ(d->sprite()->texture(), "assets/skill_gem.png");
     EXPECT_EQ(d->sprite()->modulate(), c.tint);
@@ -53,9 +53,9 @@ TEST_P(DropLook, TheRecordDecidesTintAndScaleOfTheOneImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DropLook,
-    ::testing::Values(LookCase{"dark_weapon", weapon("bow", {}, true), DARK_WEAPON_COLOR, 1.6f},
-                      LookCase{"gem", gem("bow", "explode"), GEM_COLOR, 1.3f},
-                      LookCase{"plain_weapon", weapon("club"), Color{1, 1, 1, 0.9f}, 1.0f}),
+    ::testing::Values(DropLookCase{"dark_weapon", weapon("bow", {}, true), DARK_WEAPON_COLOR, 1.6f},
+                      DropLookCase{"gem", gem("bow", "explode"), GEM_COLOR, 1.3f},
+                      DropLookCase{"plain_weapon", weapon("club"), Color{1, 1, 1, 0.9f}, 1.0f}),
     test_cases::ByName{});
 
 TEST_F(MainWeaponDropTest, AGemGoesToTheGemBagAndAWeaponToTheBagAfterTheGrace) {

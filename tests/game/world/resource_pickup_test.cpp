@@ -104,17 +104,17 @@ TEST_F(PickupTest, UnderThePlayerItWaitsOutTheDelayFirst) {
     EXPECT_EQ(on_ground(), 0);
 }
 
-struct RangeCase {
+struct PickupRangeCase {
     const char* name;
     Vec2 offset;
     int64_t pickup_boosts;
     bool collected;
 };
 
-class PickupRange : public PickupTest, public ::testing::WithParamInterface<RangeCase> {};
+class PickupRange : public PickupTest, public ::testing::WithParamInterface<PickupRangeCase> {};
 
 TEST_P(PickupRange, CollectsOnlyStrictlyInsideThePickupRange) {
-    const RangeCase& c = GetParam();
+    const PickupRangeCase& c = GetParam();
     start_quiet();
     for (int64_t i = 0; i < c.pickup_boosts; ++i) status().apply_buff(BUFFS()[4]);
     drop("gold", 2, c.offset);
@@ -124,11 +124,11 @@ TEST_P(PickupRange, CollectsOnlyStrictlyInsideThePickupRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PickupRange,
-                         ::testing::Values(RangeCase{"exactly_at_range", {80, 0}, 0, false},
-                                           RangeCase{"one_closer", {79, 0}, 0, true},
-                                           RangeCase{"diagonal_at_range", {-48, 64}, 0, false},
-                                           RangeCase{"widened_range", {119, 0}, 1, true},
-                                           RangeCase{"widened_boundary", {0, -120}, 1, false}),
+                         ::testing::Values(PickupRangeCase{"exactly_at_range", {80, 0}, 0, false},
+                                           PickupRangeCase{"one_closer", {79, 0}, 0, true},
+                                           PickupRangeCase{"diagonal_at_range", {-48, 64}, 0, false},
+                                           PickupRangeCase{"widened_range", {119, 0}, 1, true},
+                                           PickupRangeCase{"widened_boundary", {0, -120}, 1, false}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct HealCase {

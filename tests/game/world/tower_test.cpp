@@ -82,16 +82,16 @@ protected:
 
 // ---------------------------------------------------------------- targeting
 
-struct TargetCase {
+struct TowerTargetCase {
     const char* name;
     std::vector<Vec2> enemies;  // offsets from the tower, in the order they join "enemies"
     int target;                 // index of the one shot at, -1 for no shot
 };
 
-class TowerTargetTest : public TowerTest, public ::testing::WithParamInterface<TargetCase> {};
+class TowerTargetTest : public TowerTest, public ::testing::WithParamInterface<TowerTargetCase> {};
 
 TEST_P(TowerTargetTest, ShootsAtTheNearestWithinRangeTheLaterOnATie) {
-    const TargetCase& c = GetParam();
+    const TowerTargetCase& c = GetParam();
     tower_at(TOWER_AT);
     for (Vec2 offset : c.enemies) still_enemy(TOWER_AT + offset);
     frames(1);
@@ -108,14 +108,14 @@ TEST_P(TowerTargetTest, ShootsAtTheNearestWithinRangeTheLaterOnATie) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TowerTargetTest,
-    ::testing::Values(TargetCase{"ExactlyAtRange", {{320, 0}}, 0},
-                      TargetCase{"ExactlyAtRangeOnADiagonal", {{-192, 256}}, 0},
-                      TargetCase{"JustBeyondRange", {{320.1f, 0}}, -1},
-                      TargetCase{"InRangeBehindOneBeyond", {{0, -330}, {0, 310}}, 1},
-                      TargetCase{"NearestOfThree", {{300, 0}, {0, -200}, {-250, 0}}, 1},
-                      TargetCase{"TieGoesToTheLaterMember", {{0, 200}, {200, 0}}, 1},
-                      TargetCase{"TieGoesToTheLaterMemberWhateverTheSide", {{200, 0}, {0, 200}}, 1},
-                      TargetCase{"NearerAfterATie", {{150, 0}, {0, 150}, {-100, 0}}, 2}),
+    ::testing::Values(TowerTargetCase{"ExactlyAtRange", {{320, 0}}, 0},
+                      TowerTargetCase{"ExactlyAtRangeOnADiagonal", {{-192, 256}}, 0},
+                      TowerTargetCase{"JustBeyondRange", {{320.1f, 0}}, -1},
+                      TowerTargetCase{"InRangeBehindOneBeyond", {{0, -330}, {0, 310}}, 1},
+                      TowerTargetCase{"NearestOfThree", {{300, 0}, {0, -200}, {-250, 0}}, 1},
+                      TowerTargetCase{"TieGoesToTheLaterMember", {{0, 200}, {200, 0}}, 1},
+                      TowerTargetCase{"TieGoesToTheLaterMemberWhateverTheSide", {{200, 0}, {0, 200}}, 1},
+                      TowerTargetCase{"NearerAfterATie", {{150, 0}, {0, 150}, {-100, 0}}, 2}),
     test_cases::ByName{});
 
 // ---------------------------------------------------------------- firing rhythm and tint
@@ -344,7 +344,7 @@ TEST_F(TowerTest, ADyingEnemyIsTargetedButTheBoltFliesThroughIt) {
 
 // ---------------------------------------------------------------- upgrades
 
-struct UpgradeCase {
+struct TowerLevelCase {
     const char* name;
     int64_t upgrades_before;  // paid for at their exact cost first
     int64_t wood;
@@ -352,10 +352,10 @@ struct UpgradeCase {
     int64_t level, damage, wood_after;
 };
 
-class TowerUpgradeTest : public TowerTest, public ::testing::WithParamInterface<UpgradeCase> {};
+class TowerUpgradeTest : public TowerTest, public ::testing::WithParamInterface<TowerLevelCase> {};
 
 TEST_P(TowerUpgradeTest, CostsWoodRaisesDamageAndChangesTheImage) {
-    const UpgradeCase& c = GetParam();
+    const TowerLevelCase& c = GetParam();
     Tower* t = tower_at(TOWER_AT, c.upgrades_before);
     set_fields([&](PlayerStatus::Fields& f) { f.wood = c.wood; });
     EXPECT_EQ(t->upgrade(), c.upgraded);
@@ -366,12 +366,12 @@ TEST_P(TowerUpgradeTest, CostsWoodRaisesDamageAndChangesTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TowerUpgradeTest,
-                         ::testing::Values(UpgradeCase{"ToLevel2For30", 0, 30, true, 2, 12, 0},
-                                           UpgradeCase{"ToLevel2KeepsTheRest", 0, 100, true, 2, 12, 70},
-                                           UpgradeCase{"ToLevel2Short", 0, 29, false, 1, 6, 29},
-                                           UpgradeCase{"ToLevel3ForExactly60", 1, 60, true, 3, 20, 0},
-                                           UpgradeCase{"ToLevel3Short", 1, 59, false, 2, 12, 59},
-                                           UpgradeCase{"PastLevel3", 2, 1000, false, 3, 20, 1000}),
+                         ::testing::Values(TowerLevelCase{"ToLevel2For30", 0, 30, true, 2, 12, 0},
+                                           TowerLevelCase{"ToLevel2KeepsTheRest", 0, 100, true, 2, 12, 70},
+                                           TowerLevelCase{"ToLevel2Short", 0, 29, false, 1, 6, 29},
+                                           TowerLevelCase{"ToLevel3ForExactly60", 1, 60, true, 3, 20, 0},
+                                           TowerLevelCase{"ToLevel3Short", 1, 59, false, 2, 12, 59},
+                                           TowerLevelCase{"PastLevel3", 2, 1000, false, 3, 20, 1000}),
                          test_cases::ByName{});
 
 TEST_F(TowerTest, StartsAtLevelOneAndRefusesAnUpgradeWithoutAPlayer) {

@@ -89,6 +89,8 @@ public:
     const std::vector<Buff>& owned_buffs() const { return _f.owned_buffs; }
     const std::vector<std::pair<std::string, int64_t>>& talent_levels() const { return _f.talent_levels; }
     const std::vector<InventoryEntry>& inventory() const { return _f.inventory; }
+    // No room for another entry in the item bag.
+    bool is_bag_full() const;
     const std::vector<std::pair<std::string, EquipmentItem>>& equipped() const { return _f.equipped; }
     int64_t gold() const { return _f.gold; }
     int64_t wood() const { return _f.wood; }

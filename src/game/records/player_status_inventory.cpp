@@ -120,6 +120,10 @@ int64_t PlayerStatus::sell_item(int64_t index) {
     return value;
 }
 
+bool PlayerStatus::is_bag_full() const {
+    return bag_full(_f.inventory);
+}
+
 bool PlayerStatus::add_main_weapon(const MainWeapon& weapon) {
     if (weapon.kind.empty() || bag_full(_f.inventory)) return false;
     _f.inventory.emplace_back(weapon);

@@ -2,6 +2,7 @@
 
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "game/world/hud_port.h"
 #include "game/world/player.h"
 
 namespace eh::game {
@@ -36,12 +37,22 @@ void MainWeaponDrop::_process(double delta) {
     }
     if (auto alpha = _time.fade()) set_modulate(colors::WHITE.with_alpha(*alpha));
     Player* player = player_in_reach(*this);
-    if (!player) return;
-    // A full bag leaves it here, without a word; the same attempt comes again next frame.
+    if (!player) {
+        _refusal_told = false;
+        return;
+    }
+    // A full bag leaves it here; the same attempt comes again next frame, and the player hears
+    // why once each time they step onto it.
     PlayerStatus& status = player->status();
     bool taken =
         is_gem() ? status.add_gem(std::get<Gem>(item)) : status.add_main_weapon(std::get<MainWeapon>(item));
-    if (taken) queue_free();
+    if (taken) {
+        queue_free();
+        return;
+    }
+    if (_refusal_told || is_gem() || !status.is_bag_full()) return;
+    _refusal_told = true;
+    if (HudPort* h = player->hud()) h->show_pickup_toast(BAG_FULL_TEXT, REFUSED_COLOR);
 }
 
 }  // namespace eh::game

@@ -25,6 +25,7 @@ public:
     static constexpr float DARK_SCALE = 1.6f;
     static constexpr float GEM_SCALE = 1.3f;
     static constexpr Color PLAIN_TINT{1.0f, 1.0f, 1.0f, 0.9f};
+    static constexpr const char* BAG_FULL_TEXT = "背包已满";
 
     MainWeaponDrop();
 
@@ -45,6 +46,8 @@ public:
 private:
     GroundTime _time{PICKUP_DELAY, LIFETIME};
     Sprite* _sprite = nullptr;
+    // The full bag was told of since the player stepped within reach.
+    bool _refusal_told = false;
 };
 
 }  // namespace eh::game

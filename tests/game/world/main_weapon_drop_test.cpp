@@ -86,7 +86,7 @@ TEST_F(MainWeaponDropTest, OutOfReachItStays) {
     EXPECT_TRUE(p->status().inventory().empty());
 }
 
-TEST_F(MainWeaponDropTest, AFullBagOrGemBagLeavesItSilentlyUntilRoomIsMade) {
+TEST_F(MainWeaponDropTest, AFullBagOrGemBagLeavesItUntilRoomIsMadeAndAFullBagSaysSoOncePerVisit) {
     Player* p = start_bags();
     fill_bag(30);
     fill_gem_bag(30);
@@ -95,7 +95,16 @@ TEST_F(MainWeaponDropTest, AFullBagOrGemBagLeavesItSilentlyUntilRoomIsMade) {
     frames(GRACE_FRAMES + 60);
     EXPECT_TRUE(lying(g));
     EXPECT_TRUE(lying(w));
-    EXPECT_TRUE(notices->toasts.empty());
+    ASSERT_EQ(notices->toasts.size(), 1u);
+    EXPECT_EQ(notices->toasts[0].text, MainWeaponDrop::BAG_FULL_TEXT);
+    // Stepping away and back tells again.
+    Vec2 home = p->position();
+    p->set_position(home + Vec2{500, 0});
+    frames(2);
+    p->set_position(home);
+    frames(2);
+    EXPECT_EQ(notices->toasts.size(), 2u);
+    notices->toasts.clear();
     set_fields([](PlayerStatus::Fields& f) {
         f.inventory.pop_back();
         f.rune_inventory.pop_back();
@@ -113,6 +122,7 @@ TEST_F(MainWeaponDropTest, AWeaponWithoutAKindIsNeverTaken) {
     frames(GRACE_FRAMES + 30);
     EXPECT_TRUE(lying(d));
     EXPECT_TRUE(p->status().inventory().empty());
+    EXPECT_TRUE(notices->toasts.empty());  // the bag is not full
 }
 
 TEST_F(MainWeaponDropTest, LiesThirtySecondsAfterItsGraceFadingOverTheLastOne) {

@@ -389,7 +389,8 @@ Image tower_image(int level) {
 
 // ---- portal ----
 
-Image portal_image() {
+// The swirl, the runes and the glow in one ramp: violet for the home portal, gold for the way on.
+Image portal_image(const Ramp& glow, Color deep) {
     const int W = 64, H = 96;
     Image stone(W, H), inner(W, H), halo(W, H);
     Vec c{32, 42};
@@ -407,16 +408,16 @@ Image portal_image() {
             float v = std::fmod(a / (2 * PI) * 3 + r * 0.12f + 10, 1.0f);
             float depth = std::min(1.0f, r / r_in);
             float shade = v * 0.6f + depth * 0.5f + (bayer(x, y) - 0.5f) * 0.3f;
-            Color col = shade > 0.85f   ? pal::ARCANE.hi
-                        : shade > 0.62f ? pal::ARCANE.mid
-                        : shade > 0.38f ? pal::ARCANE.lo
-                                        : pal::ARCANE_DEEP;
+            Color col = shade > 0.85f   ? glow.hi
+                        : shade > 0.62f ? glow.mid
+                        : shade > 0.38f ? glow.lo
+                                        : deep;
             inner.set(x, y, col);
         }
-    inner.fill_ellipse(c.x, c.y + 14, 3, 5, pal::ARCANE.hi);
+    inner.fill_ellipse(c.x, c.y + 14, 3, 5, glow.hi);
     inner.fill_ellipse(c.x, c.y + 14, 1.5f, 3, pal::WHITE);
-    halo.blend_ellipse(c.x, c.y + 10, 30, 40, pal::ARCANE.mid.with_alpha(0.18f));
-    halo.blend_ellipse(c.x, base, 26, 6, pal::ARCANE.mid.with_alpha(0.3f));
+    halo.blend_ellipse(c.x, c.y + 10, 30, 40, glow.mid.with_alpha(0.18f));
+    halo.blend_ellipse(c.x, base, 26, 6, glow.mid.with_alpha(0.3f));
 
     // Arch of wedge stones.
     const int stones = 9;
@@ -440,8 +441,8 @@ Image portal_image() {
         int rx = x0 + w / 2;
         for (int k = 0; k < 3; ++k) {
             int ry = ix(c.y) + 8 + k * 12;
-            inner.fill_rect(rx - 1, ry, 3, 1, pal::ARCANE.hi);
-            inner.fill_rect(rx, ry - 1, 1, 4, pal::ARCANE.hi);
+            inner.fill_rect(rx - 1, ry, 3, 1, glow.hi);
+            inner.fill_rect(rx, ry - 1, 1, 4, glow.hi);
         }
     }
     // Keystone with an eye rune, and a base slab.
@@ -453,7 +454,7 @@ Image portal_image() {
         for (int x = 0; x < W; ++x)
             if (inner.get(x, y).a && !stone.get(x, y).a) solid.set(x, y, inner.get(x, y));
     solid.outline(pal::OUTLINE);
-    inner.fill_rect(ix(c.x) - 1, ix(c.y - r_out) + 2, 3, 3, pal::ARCANE.hi);
+    inner.fill_rect(ix(c.x) - 1, ix(c.y - r_out) + 2, 3, 3, glow.hi);
 
     Image out(W, H);
     draw_shadow(out, c.x, base + 2, 30, 5, 0.9f);
@@ -525,7 +526,8 @@ void add_structures(AssetSet& set) {
     for (int f = 0; f < 6; ++f) set.add("campfire_" + std::to_string(f) + ".png", campfire_frame(f));
     for (int level = 1; level <= 3; ++level)
         set.add("tower_" + std::to_string(level) + ".png", tower_image(level));
-    set.add("portal.png", portal_image());
+    set.add("portal.png", portal_image(pal::ARCANE, pal::ARCANE_DEEP));
+    set.add("portal_gold.png", portal_image(pal::GOLD, rgb(0x6a4410)));
     set.add("tree.png", tree_image());
     set.add("tree_stump.png", stump_image());
 }

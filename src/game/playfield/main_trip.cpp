@@ -258,7 +258,7 @@ void Main::on_other_boss_died(Vec2 pos) {
 }
 
 void Main::_spawn_other_level2_portal(Vec2 pos) {
-    auto portal = std::make_unique<Portal>();
+    auto portal = std::make_unique<Portal>(true);
     portal->set_position(pos);
     // From inside the boss's death: the world gets it at the end of the frame, as the drops.
     add_child_deferred(std::move(portal));

@@ -2,8 +2,8 @@
 
 namespace eh::game {
 
-Portal::Portal() : Node2D("Portal") {
-    _sprite = make_child<Sprite>(IMAGE, "Sprite");
+Portal::Portal(bool golden) : Node2D("Portal"), _golden(golden) {
+    _sprite = make_child<Sprite>(golden ? GOLDEN_IMAGE : IMAGE, "Sprite");
     _sprite->set_scale({SPRITE_SCALE, SPRITE_SCALE});
     set_z_index(Z_INDEX);
 }

@@ -9,16 +9,20 @@ namespace eh::game {
 class Portal : public Node2D {
 public:
     static constexpr const char* IMAGE = "assets/portal.png";
+    // The way on to level 2, where the first level's boss fell.
+    static constexpr const char* GOLDEN_IMAGE = "assets/portal_gold.png";
     static constexpr float SPRITE_SCALE = 1.5f;
     // Behind the walkers that pass in front of it.
     static constexpr int Z_INDEX = -1;
 
-    Portal();
+    explicit Portal(bool golden = false);
+    bool is_golden() const { return _golden; }
     void _ready() override;
     Sprite* sprite() const { return _sprite; }
 
 private:
     Sprite* _sprite = nullptr;
+    bool _golden = false;
 };
 
 }  // namespace eh::game

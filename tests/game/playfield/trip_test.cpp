@@ -215,6 +215,7 @@ TEST_F(TripTest, LevelOnesBossOpensTheWayToLevelTwoAndItsDropIsLostThere) {
     EXPECT_EQ(m->drops_left_behind(), 1);
     ASSERT_EQ(world.group_count("portal"), 1u);
     EXPECT_EQ(world.first<Portal>("portal")->position(), at + Main::LEVEL2_PORTAL_OFFSET);
+    EXPECT_TRUE(world.first<Portal>("portal")->is_golden());
     ASSERT_FALSE(hud->toasts.empty());
     EXPECT_EQ(hud->toasts.back().first, Main::LEVEL1_DONE_TEXT);
     EXPECT_EQ(hud->toasts.back().second, DARK_WEAPON_COLOR);

@@ -46,7 +46,7 @@ protected:
         frames(1);
     }
     void open_portal_panel() {
-        near_portal();
+        ASSERT_NO_FATAL_FAILURE(near_portal());
         ASSERT_TRUE(w().portal->is_visible_in_tree());
         ASSERT_TRUE(click(w().portal));
         ASSERT_EQ(panel_name(), "PortalPanel");
@@ -60,8 +60,8 @@ protected:
     // Through the home portal, which the victory would have placed.
     void travel(const char* destination) {
         if (portals().empty()) main().spawn_portal();
-        open_portal_panel();
-        press(destination);
+        ASSERT_NO_FATAL_FAILURE(open_portal_panel());
+        ASSERT_NO_FATAL_FAILURE(press(destination));
         frames(2);  // the journey is made between frames
         ASSERT_TRUE(main().is_in_other_world());
     }
@@ -73,7 +73,7 @@ protected:
     }
     // Level 1's boss falls where it stands; its weapon lies 40 below it, the golden portal 80 above.
     void fell_level1_boss() {
-        travel("进入第一关");
+        ASSERT_NO_FATAL_FAILURE(travel("进入第一关"));
         only_the_boss();
         ASSERT_NE(main().get_other_boss(), nullptr);
         main().get_other_boss()->take_damage(1e9, {});

@@ -19,6 +19,7 @@
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_list_panel.h"
 #include "game/hud/tower_panel.h"
+#include "game/hud/victory_panel.h"
 #include "game/playfield/main.h"
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
@@ -250,6 +251,8 @@ bool answer_panel(World& world) {
         spend_talent_point(world, panel);
     else if (name == LevelUpPanel::NAME)
         choose_boost(world, panel);
+    else if (name == VictoryPanel::NAME)
+        press(world, panel, VictoryPanel::CONTINUE_TEXT);
     else
         // A panel the bot has no plan for is closed, so the run goes on.
         press(world, panel, CLOSE_TEXT);

@@ -16,9 +16,12 @@
 #include "game/hud/level_up_panel.h"
 #include "game/hud/merchant_panel.h"
 #include "game/hud/panel_kit.h"
+#include "game/hud/portal_panel.h"
+#include "game/hud/return_confirm_panel.h"
 #include "game/hud/settings_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
+#include "game/hud/victory_panel.h"
 #include "game/playfield/main.h"
 #include "game/records/settings.h"
 #include "game/rules/text_format.h"
@@ -120,7 +123,7 @@ void Hud::_build_frame() {
     _w.inventory = frame_button(root, "InventoryButton", column(1), "背包", [this] { _toggle_inventory(); });
     _w.build = frame_button(root, "BuildButton", column(2), "建造", [this] { _open_build_panel(); });
     _w.return_camp =
-        frame_button(root, "ReturnButton", column(2), "回营地", [this] { _on_return_pressed(); });
+        frame_button(root, "ReturnButton", column(2), "回营地", [this] { _on_return_clicked(); });
     _w.return_camp->set_visible(false);
     _w.decorate = frame_button(root, "DecorateButton", column(3), "装饰", [this] { _on_decorate_pressed(); });
     // Below the column rather than on the main-weapon button, so both stay reachable.
@@ -133,7 +136,7 @@ void Hud::_build_frame() {
     };
     _w.merchant = frame_button(root, "MerchantButton", centre(0), "商人", [this] { _open_merchant_panel(); });
     _w.camp_button = frame_button(root, "CampButton", centre(1), "营地", [this] { _open_camp_panel(); });
-    _w.portal = frame_button(root, "PortalButton", centre(2), "传送", [this] { _open_portal_panel(); });
+    _w.portal = frame_button(root, "PortalButton", centre(2), "传送", [this] { _on_portal_clicked(); });
     for (Button* b : {_w.merchant, _w.camp_button, _w.portal}) b->set_visible(false);
 
     auto exp_bar = std::make_unique<ProgressBar>();
@@ -245,6 +248,7 @@ void Hud::_process(double delta) {
     // Tab opens the talents while the world runs; an open panel is closed with its own button.
     if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent"))
         _toggle_talent_panel();
+    _show_pending_victory();
     _refresh();
     // At the end of the frame, after every object's update and the hits that land then, so the
     // widgets show the frame's last values.
@@ -278,8 +282,10 @@ void Hud::_refresh() {
     if (!player()) return;
 
     if (main) {
-        _w.spawn_switch->set_visible(main->is_free_mode());
-        if (main->is_free_mode())
+        // Abroad the waves stand still, whatever the switch says.
+        bool switch_shown = main->is_free_mode() && !main->is_in_other_world();
+        _w.spawn_switch->set_visible(switch_shown);
+        if (switch_shown)
             _w.spawn_switch->set_text(main->is_spawn_switch() ? SPAWN_SWITCH_ON_TEXT : SPAWN_SWITCH_OFF_TEXT);
     }
 
@@ -320,8 +326,10 @@ void Hud::_tell_settings_refusal(Main& main) {
         show_pickup_toast(Settings::REFUSED_NOTICE, REFUSED_COLOR);
 }
 
-void Hud::_on_return_pressed() {
-    if (Main* m = world()->first<Main>("main")) m->return_to_camp();
+void Hud::_on_return_clicked() {
+    // The overlay swallows presses while a panel stands; this holds for a call from elsewhere.
+    if (_modal_open()) return;
+    ReturnConfirmPanel::_request_return(_modal->context());
 }
 
 void Hud::_on_spawn_switch_pressed() {
@@ -370,6 +378,13 @@ void Hud::_open_merchant_panel() {
     if (_modal->open(std::make_unique<MerchantPanel>())) _w.merchant->set_visible(false);
 }
 
+void Hud::_on_portal_clicked() {
+    // A journey already asked for is made between frames; the portal is not offered again before.
+    Main* m = world()->first<Main>("main");
+    if (m && m->is_trip_pending()) return;
+    if (_modal->open(std::make_unique<PortalPanel>())) _w.portal->set_visible(false);
+}
+
 void Hud::_open_build_panel() {
     _modal->open(std::make_unique<BuildPanel>());
 }
@@ -409,8 +424,14 @@ void Hud::_restart() {
     _modal->context().restart_run();
 }
 
-// ---------------------------------------------------------------- panels of later units
+void Hud::show_victory_message() {
+    // A victory is never lost: under another panel it waits until the screen is free.
+    _victory_pending = true;
+    _show_pending_victory();
+}
 
-void Hud::show_victory_message() {}
+void Hud::_show_pending_victory() {
+    if (_victory_pending && _modal->open(std::make_unique<VictoryPanel>())) _victory_pending = false;
+}
 
 }  // namespace eh::game

@@ -123,11 +123,12 @@ public:
     void _open_merchant_panel();
     void _open_camp_panel();
     void _open_build_panel();
-    void _on_return_pressed();
+    // Home from the other world; asks first while drops still lie on its ground.
+    void _on_return_clicked();
+    void _on_portal_clicked();
     void _on_spawn_switch_pressed();
     // Their panels arrive with their own units; wired now, doing nothing yet.
     void _open_skill_link_panel() {}
-    void _open_portal_panel() {}
     void _on_decorate_pressed() {}
 
     // ---- inspection
@@ -148,6 +149,8 @@ private:
     // Once per program, whenever the HUD first sees that the settings file was refused.
     void _tell_settings_refusal(Main& main);
     bool _home_boss_alive() const;
+    // A victory reported under an open panel waits for the screen to be free.
+    void _show_pending_victory();
     void _push_notice(std::unique_ptr<Control> box);
 
     HudWidgets _w;
@@ -157,6 +160,7 @@ private:
     // The record's change count last shown; none before the first showing.
     std::optional<uint64_t> _shown_revision;
     BossSource _boss_source = BossSource::None;
+    bool _victory_pending = false;
 };
 
 }  // namespace eh::game

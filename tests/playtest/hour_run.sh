@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# An hour of play (216,000 frames) by the bot in god mode: the camp still falls now and then and
-# the bot starts the run afresh. The runner must not crash or report a failure, and the world must
-# not stand paused for most of the hour. A dump every minute shows the run went on throughout.
+# An hour of play (216,000 frames) by the bot in god mode: it wins the home world, then travels:
+# to the other world through the portal's panel, past its bosses, and home by "回营地", again and
+# again, straight to level 2 once that is offered. The runner must not crash or report a failure,
+# the camp must never fall, and the world must not stand paused for most of the hour. A dump every
+# minute shows the run went on throughout.
 set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
@@ -20,10 +22,20 @@ assert last["frames_unpaused"] * 2 > last["frame"], \
 # Every minute some of it was played, not only the hour as a whole.
 for a, b in zip([{"frames_unpaused": 0}] + dumps, dumps):
     assert b["frames_unpaused"] > a["frames_unpaused"], f"stood paused all through the minute to frame {b['frame']}"
+assert last["restarts"] == 0, f"{last['restarts']} restarts"
+assert last["victory"] is not None, "no victory in an hour"
+work = last["bot"]
+assert work["trips"] >= 2 and work["returns"] >= 2, work
+assert work["other_bosses_killed"] >= 2 and work["level2_entries"] >= 1 and work["level2_from_home"] >= 1, work
+assert work["weapons_collected"] >= 1, work
+# Home between trips, with the camp rebuilt: some minute ends at home after a trip.
+home_after = [d for d in dumps if d["bot"]["returns"] >= 1 and not d["main"]["_other_world"]]
+assert home_after and all(d["camp"] is not None for d in home_after), "no camp after a return"
 gained = sum(max(b["player"]["gold"] - a["player"]["gold"], 0)
              for a, b in zip(dumps, dumps[1:]) if a["restarts"] == b["restarts"])
 assert gained > 0, "no gold earned in an hour"
 print("hour run: restarts", last["restarts"], "unpaused", last["frames_unpaused"], "of", last["frame"],
       "gold earned", gained, "highest level", max(d["player"]["level"] for d in dumps),
-      "furthest level and wave", max((d["main"]["_level"], d["main"]["_wave"]) for d in dumps))
+      "furthest level and wave", max((d["main"]["_level"], d["main"]["_wave"]) for d in dumps),
+      "victory at frame", last["victory"]["frame"], "trips", work)
 CHECK

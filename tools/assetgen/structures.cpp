@@ -408,10 +408,7 @@ Image portal_image(const Ramp& glow, Color deep) {
             float v = std::fmod(a / (2 * PI) * 3 + r * 0.12f + 10, 1.0f);
             float depth = std::min(1.0f, r / r_in);
             float shade = v * 0.6f + depth * 0.5f + (bayer(x, y) - 0.5f) * 0.3f;
-            Color col = shade > 0.85f   ? glow.hi
-                        : shade > 0.62f ? glow.mid
-                        : shade > 0.38f ? glow.lo
-                                        : deep;
+            Color col = shade > 0.85f ? glow.hi : shade > 0.62f ? glow.mid : shade > 0.38f ? glow.lo : deep;
             inner.set(x, y, col);
         }
     inner.fill_ellipse(c.x, c.y + 14, 3, 5, glow.hi);

@@ -16,6 +16,8 @@
 #include "game/hud/level_up_panel.h"
 #include "game/hud/merchant_panel.h"
 #include "game/hud/panel_kit.h"
+#include "game/hud/portal_panel.h"
+#include "game/hud/return_confirm_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_list_panel.h"
 #include "game/hud/tower_panel.h"
@@ -24,7 +26,9 @@
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
 #include "game/world/loot.h"
+#include "game/world/main_weapon_drop.h"
 #include "game/world/player.h"
+#include "game/world/portal.h"
 #include "game/world/resource_pickup.h"
 #include "game/world/tower.h"
 #include "game/world/tree.h"
@@ -172,8 +176,12 @@ double held_weapon_worth(const PlayerStatus& s) {
     return s.equipped_main() ? weapon_worth(*s.equipped_main()) : -1;
 }
 
-// What to do with the bag next: put on a better piece or weapon, or sell a weapon no better than
-// the one in hand (armour is left to auto-sell). Index -1 when nothing.
+// Room kept in the bag for weapons: bought ones, and those the other world's bosses leave.
+constexpr int64_t BAG_ROOM_FOR_WEAPONS = INVENTORY_SIZE - 5;
+
+// What to do with the bag next: put on a better piece or weapon, sell a weapon no better than
+// the one in hand, or the least piece of armour when the bag runs short of room. Index -1 when
+// nothing.
 struct BagAction {
     int64_t index = -1;
     const char* verb = "";  // the dialog's button, by its text's start
@@ -191,7 +199,20 @@ BagAction bag_action(const PlayerStatus& s) {
                                                                              : ItemDetailDialog::SELL_TEXT};
         }
     }
-    return {};
+    // A bag filling up with armour not worth wearing keeps room for the weapons bosses leave:
+    // the least of it is sold.
+    if (int64_t(s.inventory().size()) < BAG_ROOM_FOR_WEAPONS) return {};
+    int64_t worst = -1;
+    double worst_worth = 0;
+    for (size_t i = 0; i < s.inventory().size(); ++i)
+        if (const auto* item = std::get_if<EquipmentItem>(&s.inventory()[i])) {
+            double worth = piece_worth(*item);
+            if (worst < 0 || worth < worst_worth) {
+                worst = int64_t(i);
+                worst_worth = worth;
+            }
+        }
+    return worst < 0 ? BagAction{} : BagAction{worst, ItemDetailDialog::SELL_TEXT};
 }
 
 // The open control's button whose text starts with `prefix`, clicked at its centre.
@@ -251,8 +272,6 @@ bool answer_panel(World& world) {
         spend_talent_point(world, panel);
     else if (name == LevelUpPanel::NAME)
         choose_boost(world, panel);
-    else if (name == VictoryPanel::NAME)
-        press(world, panel, VictoryPanel::CONTINUE_TEXT);
     else
         // A panel the bot has no plan for is closed, so the run goes on.
         press(world, panel, CLOSE_TEXT);
@@ -326,33 +345,33 @@ int tower_to_upgrade(World& world, int64_t wood, int64_t at_level) {
 // What the bot buys, and what it costs by the merchant's table.
 constexpr std::string_view BOUGHT_KIND = "bow";
 constexpr int64_t BOW_PRICE = *MAIN_WEAPON_PRICES.find(BOUGHT_KIND);
-// With this much gold a bow already in hand is worth trying to better.
+// With this much gold a bow already in hand is worth trying to better, once in this while.
 constexpr int64_t SPARE_GOLD = 600;
-// Room kept in the bag for armour.
-constexpr int64_t BAG_ROOM_FOR_WEAPONS = INVENTORY_SIZE - 5;
+constexpr uint64_t BETTER_BOW_TICKS = 18000;
 // Well inside the reach of the merchant's button.
 constexpr float MERCHANT_WORK_DISTANCE = Hud::MERCHANT_BUTTON_RANGE - 30.0f;
 
-bool wants_bow(World& world) {
+// `may_better`: whether a bow in hand is worth trying to better now.
+bool wants_bow(World& world, bool may_better) {
     auto* player = world.first<Player>("player");
     auto* main = world.first<Main>("main");
     if (!player || !main || main->is_in_other_world() || !world.first_in_group("merchant")) return false;
     const PlayerStatus& s = player->status();
     if (s.gold() < BOW_PRICE || int64_t(s.inventory().size()) >= BAG_ROOM_FOR_WEAPONS) return false;
     bool bow_in_hand = s.equipped_main() && s.equipped_main()->kind == BOUGHT_KIND;
-    return !bow_in_hand || s.gold() >= SPARE_GOLD;
+    return !bow_in_hand || (may_better && s.gold() >= SPARE_GOLD);
 }
 
 // The merchant's panel: a bow while the gold and the wish last, else close.
 // True when the merchant's panel was open; `bought` tells whether a bow was bought.
-bool answer_merchant(World& world, bool& bought) {
+bool answer_merchant(World& world, bool may_better, bool& bought) {
     bought = false;
     auto* hud = world.first<Hud>("hud");
     Control* panel = hud ? hud->open_panel() : nullptr;
     if (!panel || panel->name() != MerchantPanel::NAME) return false;
     auto* player = world.first<Player>("player");
     size_t before = player ? player->status().inventory().size() : 0;
-    if (!wants_bow(world) ||
+    if (!wants_bow(world, may_better) ||
         !click_named(world, panel, MerchantPanel::BUY_BUTTON_PREFIX + std::string(BOUGHT_KIND))) {
         press(world, panel, CLOSE_TEXT);
         return true;
@@ -372,6 +391,44 @@ bool visit_merchant(World& world) {
     Button* button = hud->widgets().merchant;
     if (!button->is_visible_in_tree()) return false;
     click_control(world, button);
+    return true;
+}
+
+// ---- trips
+
+// Well inside the reach of the portal's button.
+constexpr float PORTAL_WORK_DISTANCE = Hud::PORTAL_BUTTON_RANGE - 40.0f;
+// Time at home between trips, for the camp's work and the free waves.
+constexpr uint64_t TRIP_REST_TICKS = 1800;
+// Home sooner than this only to mend: below the share of health a trip starts with, the bot
+// waits for heal orbs up to the long rest.
+constexpr uint64_t TRIP_LONG_REST_TICKS = 7200;
+constexpr double TRIP_START_HEALTH = 0.6;
+constexpr double RETURN_HEALTH = 0.35;
+
+size_t weapons_in(const PlayerStatus& s) {
+    size_t n = 0;
+    for (const InventoryEntry& e : s.inventory()) n += std::holds_alternative<MainWeapon>(e);
+    return n;
+}
+
+double health_share(const PlayerStatus& s) {
+    return s.max_health() > 0 ? double(s.health()) / double(s.max_health()) : 0.0;
+}
+
+// A weapon or gem lying abroad that the bags have room for.
+const Node2D* drop_to_collect(World& world, Vec2 from) {
+    auto* player = world.first<Player>("player");
+    if (!player) return nullptr;
+    const PlayerStatus& s = player->status();
+    return nearest<MainWeaponDrop>(world.group("loot"), from, [&](const MainWeaponDrop& d) {
+        return d.is_gem() ? int64_t(s.rune_inventory().size()) < INVENTORY_SIZE : !s.is_bag_full();
+    });
+}
+
+bool click_visible(World& world, Button* b) {
+    if (!b || !b->is_visible_in_tree() || b->disabled()) return false;
+    click_control(world, b);
     return true;
 }
 
@@ -619,6 +676,107 @@ bool Bot::_check_stuck(Vec2 from, const Node2D* goal, float distance) {
     return true;
 }
 
+// ---------------------------------------------------------------- trips
+
+void Bot::_watch_trip(World& world) {
+    auto* main = world.first<Main>("main");
+    auto* player = world.first<Player>("player");
+    if (!main || !player) return;
+    bool abroad = main->is_in_other_world();
+    int64_t level = abroad ? main->get_other_level() : 0;
+    size_t weapons = weapons_in(player->status());
+    if (abroad && !_abroad) {
+        ++_work.trips;
+        if (level == 2) ++_work.level2_from_home;
+    }
+    if (abroad && level == 2 && _level_abroad != 2) ++_work.level2_entries;
+    if (!abroad && _abroad) {
+        ++_work.returns;
+        _returned_tick = _tick;
+        _next_trip_tick = _tick + TRIP_REST_TICKS;
+    }
+    bool boss = main->get_other_boss() != nullptr;
+    // The boss gone while the level stays: it fell.
+    if (abroad && _abroad && level == _level_abroad && _boss_alive && !boss) ++_work.other_bosses_killed;
+    if (abroad && _abroad && weapons > _weapons_in_bag)
+        _work.weapons_collected += int64_t(weapons - _weapons_in_bag);
+    _abroad = abroad;
+    _level_abroad = level;
+    _boss_alive = boss;
+    _weapons_in_bag = weapons;
+}
+
+bool Bot::_answer_trip_panels(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    auto* main = world.first<Main>("main");
+    Control* panel = hud ? hud->open_panel() : nullptr;
+    if (!panel || !main) return false;
+    const std::string& name = panel->name();
+    if (name == VictoryPanel::NAME) {
+        press(world, panel, VictoryPanel::CONTINUE_TEXT);
+        return true;
+    }
+    if (name == ReturnConfirmPanel::NAME) {
+        press(world, panel, ReturnConfirmPanel::CONFIRM_TEXT);
+        return true;
+    }
+    if (name != PortalPanel::NAME) return false;
+    if (main->is_in_other_world()) {
+        // The boss's weapon first; the way on after.
+        auto* player = world.first<Player>("player");
+        bool drop_left = player && drop_to_collect(world, player->global_position());
+        if (drop_left || !press(world, panel, PortalPanel::LEVEL2_TEXT))
+            press(world, panel, PortalPanel::CANCEL_TEXT);
+        return true;
+    }
+    // By turns level 1 and level 2 once level 2 is offered.
+    bool second = _work.trips % 2 == 1 && find_control_by_text(panel, PortalPanel::LEVEL2_TEXT);
+    if (!press(world, panel, second ? PortalPanel::LEVEL2_TEXT : PortalPanel::LEVEL1_TEXT))
+        press(world, panel, PortalPanel::CANCEL_TEXT);
+    return true;
+}
+
+bool Bot::_wants_trip(World& world) const {
+    auto* main = world.first<Main>("main");
+    auto* player = world.first<Player>("player");
+    auto* camp = world.first<Camp>("camp");
+    if (!main || !player || !camp || main->is_in_other_world() || !world.first_in_group("portal"))
+        return false;
+    if (_tick < _next_trip_tick || camp->health * 2 < camp->max_health) return false;
+    bool rested = health_share(player->status()) >= TRIP_START_HEALTH;
+    return rested || _tick - _returned_tick >= TRIP_LONG_REST_TICKS;
+}
+
+const Node2D* Bot::_trip_goal(World& world, Vec2 from, bool& acted) {
+    acted = false;
+    auto* main = world.first<Main>("main");
+    auto* hud = world.first<Hud>("hud");
+    auto* player = world.first<Player>("player");
+    if (!main || !hud || !player || world.paused() || main->is_trip_pending()) return nullptr;
+    auto at_portal = [&](const Node2D* portal) {
+        if (portal->global_position().distance_to(from) > PORTAL_WORK_DISTANCE) return false;
+        return click_visible(world, hud->widgets().portal);
+    };
+    if (!main->is_in_other_world()) {
+        if (!_wants_trip(world)) return nullptr;
+        auto* portal = world.first<Node2D>("portal");
+        if (at_portal(portal)) acted = true;
+        return portal;
+    }
+    bool done = main->get_other_level() == 2 && !main->get_other_boss();
+    if (health_share(player->status()) < RETURN_HEALTH || (done && !drop_to_collect(world, from))) {
+        acted = click_visible(world, hud->widgets().return_camp);
+        return nullptr;
+    }
+    if (const Node2D* drop = drop_to_collect(world, from)) return drop;
+    if (main->is_other_level2_portal_waiting()) {
+        auto* portal = world.first<Node2D>("portal");
+        if (portal && at_portal(portal)) acted = true;
+        return portal;
+    }
+    return nullptr;
+}
+
 void Bot::reset() {
     Chores work = _work;
     *this = Bot{};
@@ -641,28 +799,39 @@ void Bot::steer(World& world) {
             return;
         }
     }
+    _watch_trip(world);
     bool bought = false;
-    if (_answer_camp_panels(world, errand) || answer_merchant(world, bought) || answer_panel(world) ||
+    if (_answer_trip_panels(world) || _answer_camp_panels(world, errand) ||
+        answer_merchant(world, _tick >= _next_better_bow_tick, bought) || answer_panel(world) ||
         open_talents(world) || open_bag(world) || switch_waves_on(world)) {
-        if (bought) ++_work.bows_bought;
+        if (bought) {
+            ++_work.bows_bought;
+            // A person tries their luck with the merchant now and then, not with every coin.
+            _next_better_bow_tick = _tick + BETTER_BOW_TICKS;
+        }
         return;
     }
     if (errand != Errand::None && _start_errand(world, errand)) return;
-    bool shopping = errand == Errand::None && wants_bow(world);
+    bool shopping = errand == Errand::None && wants_bow(world, _tick >= _next_better_bow_tick);
     if (shopping && visit_merchant(world)) return;
     auto* player = world.first<Player>("player");
     if (!player) return;
     release(world);
     Vec2 from = player->global_position();
+    bool acted = false;
+    const Node2D* trip = errand == Errand::None && !shopping ? _trip_goal(world, from, acted) : nullptr;
+    if (acted) return;
     const Node2D* goal = errand != Errand::None ? world.first<Node2D>("camp")
                          : shopping             ? world.first<Node2D>("merchant")
+                         : trip                 ? trip
                                                 : _pick_goal(world, from);
     if (!goal) return;
     float dist = goal->global_position().distance_to(from);
     Vec2 target = goal->global_position();
-    float arrive = errand != Errand::None ? CAMP_WORK_DISTANCE * 0.8f
-                   : shopping             ? MERCHANT_WORK_DISTANCE * 0.6f
-                                          : ARRIVE_DISTANCE;
+    float arrive = errand != Errand::None                      ? CAMP_WORK_DISTANCE * 0.8f
+                   : shopping                                  ? MERCHANT_WORK_DISTANCE * 0.6f
+                   : trip && dynamic_cast<const Portal*>(trip) ? PORTAL_WORK_DISTANCE * 0.6f
+                                                               : ARRIVE_DISTANCE;
     if (dist <= arrive) return;
     if (_check_stuck(from, goal, dist)) target = _away;
     Vec2 d = _way(world, from, target);

@@ -17,6 +17,10 @@ namespace eh::playtest {
 // With wood in hand it goes home to repair a camp below half health, build up to four towers
 // beside it, and upgrade the towers and the camp, through the same panels a person uses; with
 // the gold for one it buys a bow from the merchant, wears the better weapon and sells the other.
+// After the victory it closes the victory panel and travels: to the portal and through its
+// panel to level 1 (later by turns straight to level 2 once that is offered), through the packs
+// to the boss, picks up the boss's weapon, on through the golden portal, and home by "回营地"
+// when its health runs low or the level is done.
 class Bot {
 public:
     // What the bot has done at the camp and the merchant, for the runner's dump.
@@ -26,6 +30,15 @@ public:
         int64_t tower_upgrades = 0;
         int64_t camp_upgrades = 0;
         int64_t bows_bought = 0;
+        // Trips to the other world: entries from home, arrivals at level 2 (from home or from
+        // level 1) and those straight from home, other-world bosses killed, weapons picked up
+        // abroad, returns home.
+        int64_t trips = 0;
+        int64_t level2_entries = 0;
+        int64_t level2_from_home = 0;
+        int64_t other_bosses_killed = 0;
+        int64_t weapons_collected = 0;
+        int64_t returns = 0;
     };
 
     // One frame's decision, made before the frame runs.
@@ -46,6 +59,15 @@ private:
     bool _start_errand(World& world, Errand errand);
     // In the build mode: pins the preview on a free place beside the camp, then confirms.
     void _place_tower(World& world);
+    // ---- trips
+    // Counts what the trips did, from what the world shows.
+    void _watch_trip(World& world);
+    // The victory, portal and return panels; true when one was open.
+    bool _answer_trip_panels(World& world);
+    // Where a trip leads now (the portal, a weapon on the ground), or null; clicks the portal's or
+    // the return button when it is time, and sets `acted`.
+    const Node2D* _trip_goal(World& world, Vec2 from, bool& acted);
+    bool _wants_trip(World& world) const;
 
     // The direction to walk from `from` to reach `to` (unit length, or zero when there):
     // around the camp when it stands in the way, and never out past the map's margins.
@@ -76,6 +98,14 @@ private:
     // The place tried in the build mode, and how often the mode was left unbuilt in a row.
     int _spot = -1;
     int _failed_spots = 0;
+    // ---- trips
+    bool _abroad = false;
+    int64_t _level_abroad = 0;
+    bool _boss_alive = false;
+    size_t _weapons_in_bag = 0;
+    uint64_t _next_trip_tick = 0;
+    uint64_t _next_better_bow_tick = 0;
+    uint64_t _returned_tick = 0;
 };
 
 }  // namespace eh::playtest

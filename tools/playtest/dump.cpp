@@ -30,6 +30,17 @@ json point(Vec2 v) {
     return json::array({v.x, v.y});
 }
 
+json saved_towers(const RunState& r) {
+    json out = json::array();
+    for (const SavedTower& t : r.saved_towers) out.push_back({{"pos", point(t.pos)}, {"level", t.level}});
+    return out;
+}
+
+std::string background_of(const Main& m) {
+    auto* bg = dynamic_cast<const Sprite*>(m.find_child("Background"));
+    return bg ? bg->texture() : std::string{};
+}
+
 // Keys keep the field names the scripts know, whichever record holds the field now.
 json dump_main(const Main& m) {
     const WaveState& w = m.wave_state();
@@ -60,6 +71,9 @@ json dump_main(const Main& m) {
         {"_merchant_fixed_pos", point(r.merchant_fixed_pos)},
         {"_next_tree_id", r.next_tree_id},
         {"_tree_respawn_timer", m.tree_respawn_timer()},
+        {"_saved_towers", saved_towers(r)},
+        {"_trip_pending", m.is_trip_pending()},
+        {"_background", background_of(m)},
     };
 }
 
@@ -69,6 +83,9 @@ json equipped_main(const PlayerStatus& s);
 json bag(const PlayerStatus& s);
 json worn(const PlayerStatus& s);
 json gems(const std::vector<Gem>& list);
+json gem_record(const Gem& g);
+json weapon_record(const MainWeapon& w);
+json armour(const EquipmentItem& item);
 
 json dump_player(const Player& p) {
     const PlayerStatus& s = p.status();
@@ -137,9 +154,13 @@ json worn(const PlayerStatus& s) {
     return out;
 }
 
+json gem_record(const Gem& g) {
+    return {{"kind", g.kind}, {"base_id", g.base_id}, {"name", g.name}};
+}
+
 json gems(const std::vector<Gem>& list) {
     json out = json::array();
-    for (const Gem& g : list) out.push_back({{"kind", g.kind}, {"base_id", g.base_id}, {"name", g.name}});
+    for (const Gem& g : list) out.push_back(gem_record(g));
     return out;
 }
 
@@ -221,7 +242,8 @@ json dump_loot(const World& world) {
                            {"pos", point(d->global_position())},
                            {"name", g ? g->name : w->name},
                            {"dark", w && w->dark},
-                           {"seconds_left", d->seconds_left()}});
+                           {"seconds_left", d->seconds_left()},
+                           {"record", g ? gem_record(*g) : weapon_record(*w)}});
             continue;
         }
         auto* l = dynamic_cast<Loot*>(n);
@@ -230,9 +252,31 @@ json dump_loot(const World& world) {
                        {"pos", point(l->global_position())},
                        {"rarity", l->equipment.rarity},
                        {"slot", l->equipment.slot},
-                       {"seconds_left", l->seconds_left()}});
+                       {"seconds_left", l->seconds_left()},
+                       {"record", armour(l->equipment)}});
     }
     return out;
+}
+
+// The portals standing: the home one, or abroad the way on to level 2.
+json dump_portals(const World& world, const Main* main) {
+    json out = json::array();
+    bool abroad = main && main->is_in_other_world();
+    for (Node* n : world.group("portal")) {
+        auto* p = dynamic_cast<Node2D*>(n);
+        if (!p || n->is_queued_for_deletion()) continue;
+        out.push_back({{"kind", abroad ? "level2" : "home"}, {"pos", point(p->global_position())}});
+    }
+    return out;
+}
+
+json dump_other_boss(const Main& main) {
+    const Enemy* boss = main.get_other_boss();
+    if (!boss) return nullptr;
+    return {{"pos", point(boss->global_position())},
+            {"health", boss->health},
+            {"max_health", boss->max_health},
+            {"level", main.get_other_level()}};
 }
 
 json dump_towers(const World& world) {
@@ -331,6 +375,8 @@ json dump_world(const World& world) {
     out["objects"] = main ? dump_objects(*main) : json(nullptr);
     out["loot"] = dump_loot(world);
     out["towers"] = dump_towers(world);
+    out["portals"] = dump_portals(world, main);
+    out["other_boss"] = main ? dump_other_boss(*main) : json(nullptr);
     out["bolts"] = main ? dump_bolts(*main) : json::array();
     out["build_mode"] = main ? dump_build_mode(*main) : json(nullptr);
     out["hud"] = dump_hud(world);

@@ -87,6 +87,10 @@ private:
             _notice_victory();
             for (const std::string& g : _world.group_names())
                 _peaks[g] = std::max(_peaks[g], _world.group_count(g));
+            // The waves' cap holds at home; the other world's packs come all at once and above it.
+            auto* main = _world.first<game::Main>("main");
+            if (main && !main->is_in_other_world())
+                _peak_home_enemies = std::max(_peak_home_enemies, _world.group_count("enemies"));
         }
     }
 
@@ -318,6 +322,7 @@ private:
         } else if (c.name == "dump") {
             nlohmann::json d = playtest::dump_world(_world);
             d["peak_groups"] = _peaks;
+            d["peak_home_enemies"] = _peak_home_enemies;
             d["restarts"] = _restarts;
             d["frames_unpaused"] = _frames_unpaused;
             d["victory"] = _victory;
@@ -326,7 +331,13 @@ private:
                         {"towers_built", work.towers_built},
                         {"tower_upgrades", work.tower_upgrades},
                         {"camp_upgrades", work.camp_upgrades},
-                        {"bows_bought", work.bows_bought}};
+                        {"bows_bought", work.bows_bought},
+                        {"trips", work.trips},
+                        {"level2_entries", work.level2_entries},
+                        {"level2_from_home", work.level2_from_home},
+                        {"other_bosses_killed", work.other_bosses_killed},
+                        {"weapons_collected", work.weapons_collected},
+                        {"returns", work.returns}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;
         } else if (c.name == "quit") {
@@ -345,7 +356,28 @@ private:
         } else if (c.name == "bot") {
             _bot = a[0] == "on";
             if (!_bot) _bot_player.release(_world);
+        } else if (c.name == "travel") {
+            return _travel(a[0]);
         }
+        return std::nullopt;
+    }
+
+    // The journeys the portal panel and the return button make, for setting scenes up; the
+    // playfield's own guards decide as for a press, and the journey is made at the frame's end.
+    std::optional<std::string> _travel(const std::string& where) {
+        auto* main = _world.first<game::Main>("main");
+        if (!main) return "there is no playfield";
+        if (where == "home")
+            main->return_to_camp();
+        else if (where == "other1")
+            main->enter_other_world(1);
+        else if (main->is_in_other_world())
+            // Abroad only the golden portal leads to level 2; the portal's own fallback goes home.
+            main->enter_other_world_level2();
+        else
+            main->enter_other_world(2);
+        if (!main->is_trip_pending())
+            std::fprintf(stderr, "emberhold-playtest: travel %s: nothing to do from here\n", where.c_str());
         return std::nullopt;
     }
 
@@ -364,6 +396,7 @@ private:
     nlohmann::json _victory;  // null until the first victory of the script
     // Largest member count of each group seen after any frame so far.
     std::map<std::string, size_t> _peaks;
+    size_t _peak_home_enemies = 0;
 };
 
 }  // namespace

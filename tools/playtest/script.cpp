@@ -29,6 +29,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
         {"bot", 1, 1, "bot on|off"},
+        {"travel", 1, 1, "travel home|other1|other2"},
         // As many affixes as grant item takes.
         {"spawn", 3, 14,
          "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT [AFFIX=VALUE "
@@ -184,6 +185,10 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
         if (auto e = check_affixes(c, 5)) return e;
+    }
+    if (c.name == "travel") {
+        if (c.args[0] != "home" && c.args[0] != "other1" && c.args[0] != "other2")
+            return "travel takes home, other1 or other2";
     }
     if (c.name == "god" || c.name == "bot") {
         if (c.args[0] != "on" && c.args[0] != "off") return c.name + " takes on or off";

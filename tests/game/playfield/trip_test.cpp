@@ -79,6 +79,8 @@ TEST_F(TripTest, EntryTakesTheHomeWorldAwayBetweenFramesAndFillsLevelOne) {
     EXPECT_FALSE(m->is_in_other_world());
     EXPECT_TRUE(m->is_trip_pending());
     EXPECT_EQ(world.group_count("camp"), 1u);
+    // No frame has both worlds: the packs arrive only once the camp is gone.
+    EXPECT_TRUE(enemies().empty());
     frames(1);
 
     EXPECT_TRUE(m->is_in_other_world());

@@ -6,33 +6,12 @@
 #include "engine/log.h"
 #include "engine/timer.h"
 #include "engine/world.h"
+#include "game/records/controls.h"
 #include "game/world/camp.h"
 #include "game/world/hud_port.h"
 #include "game/world/layers.h"
 
 namespace eh::game {
-
-namespace {
-
-struct ActionDefault {
-    const char* name;
-    std::vector<Binding> bindings;
-};
-
-const std::vector<ActionDefault>& default_actions() {
-    static const std::vector<ActionDefault> defaults = {
-        {"move_left", {Binding::of(Key::A), Binding::of(Key::Left)}},
-        {"move_right", {Binding::of(Key::D), Binding::of(Key::Right)}},
-        {"move_up", {Binding::of(Key::W), Binding::of(Key::Up)}},
-        {"move_down", {Binding::of(Key::S), Binding::of(Key::Down)}},
-        {"attack", {Binding::of(Key::Space), Binding::of(MouseButton::Left)}},
-        {"toggle_talent", {Binding::of(Key::Tab)}},
-        {"toggle_inventory", {Binding::of(Key::B)}},
-    };
-    return defaults;
-}
-
-}  // namespace
 
 Player::Player() : MovingBody("Player") {
     set_collision_layer(LAYER_PLAYER);
@@ -70,12 +49,7 @@ void Player::_ready() {
 }
 
 void Player::_ensure_actions() {
-    Input& input = world()->input();
-    for (const auto& a : default_actions()) {
-        if (input.has_action(a.name)) continue;
-        input.add_action(a.name);
-        for (const Binding& b : a.bindings) input.action_add_binding(a.name, b);
-    }
+    ensure_actions(world()->input());
 }
 
 void Player::_build_animations() {

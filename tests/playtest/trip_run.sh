@@ -13,10 +13,15 @@ rm -rf "$out" && mkdir -p "$out"
 
 script="$out/script.txt" seed=17
 source "$(dirname "$0")/phases.bash"
+# run, remembering how much of the script the last replay covered.
+runs() {
+  run
+  ran_lines=$(wc -l < "$script")
+}
 
 # The frame the victory came on, from a long bot run.
 printf '%s\n' "wait 2" "god on" "dump start.json" "bot on" "wait 30000" "dump long.json" > "$script"
-run
+runs
 bot_frames=$(python3 - "$out" <<'PY'
 import json, sys
 out = sys.argv[1]
@@ -28,16 +33,24 @@ PY
 )
 printf '%s\n' "wait 2" "god on" "dump start.json" "bot on" "wait $bot_frames" "bot off" "grant wood 300" "grant gold 500" \
   "wait 1" "dump victory.json" "screenshot victory.png" > "$script"
-run
+runs
 
 # walk_to NAME TARGET [RADIUS]: walks on the keys, a few steps a phase, until the character is
 # within RADIUS of TARGET (portal, boss, weapon); a level-up panel on the way takes a boost.
 # The last phase's dump is NAME.json.
 walk_to() {
-  local name=$1 target=$2 radius=${3:-60} i verdict
-  step "dump $name.json"
+  local name=$1 target=$2 radius=${3:-60} i verdict fresh
+  # When the script so far has just been run and ended on a dump, that dump is where things stand.
+  fresh=$(tail -n 1 "$script" | sed -n 's/^dump \(.*\)$/\1/p')
+  if [ -n "$fresh" ] && [ "$(wc -l < "$script")" = "${ran_lines:-}" ]; then
+    sed -i '$d' "$script"
+    step "dump $name.json"
+    [ "$fresh" = "$name.json" ] || cp "$out/$fresh" "$out/$name.json"
+  else
+    step "dump $name.json"
+  fi
   for i in $(seq 1 80); do
-    run
+    if [ "$(wc -l < "$script")" != "${ran_lines:-}" ]; then runs; fi
     verdict=$(python3 - "$out/$name.json" "$target" "$radius" <<'PY'
 import json, math, sys
 d = json.load(open(sys.argv[1]))
@@ -109,7 +122,7 @@ fight() {
     sed -i '$d' "$script"
     # Shorter than the drop's grace, so the boss's weapon is seen lying where it fell.
     step "wait 20" "dump $name.json"
-    run
+    runs
     state=$(python3 - "$out/$name.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -121,7 +134,7 @@ PY
       sed -i '$d' "$script"
       take_boost "$name.json" atk aspd
       step "wait 2" "dump $name.json"
-      run
+      runs
       state=$(python3 -c "import json,sys; print('dead' if json.load(open(sys.argv[1]))['other_boss'] is None else 'alive')" "$out/$name.json")
     fi
     [ "$state" = dead ] && return 0
@@ -133,16 +146,16 @@ PY
 # The victory panel's one button places the portal.
 click_on victory.json panel text 继续
 step "wait 2" "dump placed.json"
-run
+runs
 walk_to near_portal portal 60
 step "screenshot portal_home.png" "dump before.json"
-run
+runs
 click_on before.json hud name PortalButton
 step "wait 2" "dump portal_panel.json" "screenshot portal_panel_home.png"
-run
+runs
 click_on portal_panel.json panel text 进入第一关
 step "wait 2" "dump level1.json"
-run
+runs
 # Packs keep their distance from the arrival; a few steps in, they fill the view.
 step "press move_right" "press move_down" "wait 60" "release move_right" "release move_down" "screenshot level1.png"
 
@@ -162,32 +175,32 @@ PY
 step "wait 120" "screenshot weapon_ground.png" "dump lying1.json"
 walk_to weapon1 weapon 20
 step "wait 40" "dump collected1.json"
-run
+runs
 walk_to level2_portal portal 60
 step "wait 2" "dump at_portal2.json"
-run
+runs
 click_on at_portal2.json hud name PortalButton
 step "wait 2" "dump portal_panel2.json" "screenshot portal_panel_abroad.png"
-run
+runs
 click_on portal_panel2.json panel text 进入第二关
 step "wait 2" "dump level2.json"
-run
+runs
 step "press move_right" "press move_down" "wait 60" "release move_right" "release move_down" "screenshot level2.png"
 
 fight boss2
 walk_to weapon2 weapon 20
 step "wait 40" "dump collected2.json"
-run
+runs
 click_on collected2.json hud name ReturnButton
 step "wait 2" "dump asked.json"
-run
+runs
 # Armour still lying somewhere abroad: the way home asks first.
 if python3 -c "import json,sys; p=json.load(open(sys.argv[1]))['hud']['panel']; sys.exit(0 if p and p['name'] == 'ReturnConfirmPanel' else 1)" "$out/asked.json"; then
   step "screenshot return_confirm.png"
   click_on asked.json panel text 仍然回营地
 fi
 step "wait 2" "dump after.json" "screenshot home_again.png"
-run
+runs
 
 python3 - "$out" <<'CHECK'
 import json, sys

@@ -1,5 +1,5 @@
 // Buildings and scenery: the camp at its three levels with its campfire, the
-// arrow towers, the portal arch and the trees.
+// arrow towers, the portal arch and the trees; and the desktop icon, the first camp by its fire.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -267,8 +267,7 @@ void draw_flames(Image& img, Vec base, float scale, int frame, int period) {
         }
 }
 
-// A campfire frame on its own half-size grid (24 × 24, the fire's foot at 12, 17).
-Image campfire_art(int f) {
+Image campfire_frame(int f) {
     const int S = 24;
     Image ground(S, S), solid(S, S), fire(S, S);
     Vec c{12, 17};
@@ -307,11 +306,7 @@ Image campfire_art(int f) {
     out.draw(ground, 0, 0);
     out.draw(solid, 0, 0);
     out.draw(fire, 0, 0);
-    return out;
-}
-
-Image campfire_frame(int f) {
-    return campfire_art(f).scaled(2);
+    return out.scaled(2);
 }
 
 // ---- arrow towers ----
@@ -547,7 +542,7 @@ Image icon_image() {
     draw_shadow(img, 32, 39, 22, 3.5f, 0.9f);
     img.draw(tent, 0, 0);
 
-    // The campfire's stones, logs and flames, at twice their size in the game.
+    // The campfire's stones, logs and flames, larger than the game's so that the fire carries the icon.
     Image solid(S, S), fire(S, S);
     const Vec c{32, 52};
     draw_shadow(img, c.x, c.y + 1.5f, 11, 3.5f, 0.7f);

@@ -1,8 +1,11 @@
 // Emberhold: the game executable. It takes no command line; for developers,
-// $EMBERHOLD_STAGE_FIGHT=N starts in a staged fight of N enemies (no waves, god mode) and
-// $EMBERHOLD_FRAME_STATS=1 prints frame times once a second (see the README).
+// $EMBERHOLD_STAGE_FIGHT=N starts in a staged fight of N enemies (no waves, god mode),
+// $EMBERHOLD_FRAME_STATS=1 prints frame times once a second and $EMBERHOLD_PRINT_ASSET_ROOT=1
+// prints the art folder the game would use and exits (see the README).
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "game/playfield/main.h"
@@ -27,9 +30,20 @@ int staged_enemies() {
     return int(n);
 }
 
+// Lets an installed tree be checked without a display: exits 0 only when the folder is there.
+int print_asset_root() {
+    const std::filesystem::path root = eh::find_asset_root();
+    std::cout << root.string() << "\n";
+    std::error_code ec;
+    return std::filesystem::is_directory(root, ec) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int, char**) {
+    if (const char* env = std::getenv("EMBERHOLD_PRINT_ASSET_ROOT");
+        env && *env && std::strcmp(env, "0") != 0)
+        return print_asset_root();
     const int enemies = staged_enemies();
     eh::game::PlayfieldOptions options{.data_dir = eh::user_data_dir()};
     // Read once for the whole program: every playfield built from these options shares it.

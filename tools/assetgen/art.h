@@ -31,5 +31,6 @@ void add_characters(AssetSet& set);  // player, merchant and the four enemy kind
 void add_structures(AssetSet& set);  // camp, campfire, towers, portal, trees
 void add_items(AssetSet& set);       // drops, equipment icons, body figure, fireballs
 void add_terrain(AssetSet& set);     // the two world backgrounds
+void add_icon(AssetSet& set);        // the desktop entry's icon at 64, 128 and 256 pixels
 
 }  // namespace assetgen

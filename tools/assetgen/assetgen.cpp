@@ -160,6 +160,7 @@ int run(const fs::path& out_dir) {
     add_structures(set);
     add_characters(set);
     add_items(set);
+    add_icon(set);
 
     std::set<std::string> seen;
     for (const Asset& a : set.all()) {

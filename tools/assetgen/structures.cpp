@@ -1,5 +1,5 @@
 // Buildings and scenery: the camp at its three levels with its campfire, the
-// arrow towers, the portal arch and the trees.
+// arrow towers, the portal arch and the trees; and the desktop icon, the first camp by its fire.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -515,7 +515,58 @@ Image stump_image() {
     return out.scaled(2);
 }
 
+// ---- the desktop icon ----
+
+// The first camp's tent and a campfire before it, on a dark rounded ground lit by the fire;
+// drawn on a 64 × 64 grid so that the larger sizes are whole multiples of it.
+Image icon_image() {
+    const int S = 64;
+    const float corner = 10;
+    Image img(S, S);
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            // Distance outside the square shrunk by the corner radius: the rounded edge is at `corner`.
+            float dx = std::max(0.0f, std::fabs(pixel_centre(x) - S * 0.5f) - (S * 0.5f - corner));
+            float dy = std::max(0.0f, std::fabs(pixel_centre(y) - S * 0.5f) - (S * 0.5f - corner));
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (d > corner) continue;
+            float t = static_cast<float>(y) / S + (bayer(x, y) - 0.5f) * 0.12f;
+            img.set(x, y, d > corner - 1.2f ? pal::OUTLINE : mix(pal::ASH_DEEP, pal::ASH_LIGHT, 1 - t));
+        }
+    img.blend_ellipse(32, 50, 27, 11, pal::FIRE_ORANGE.with_alpha(0.22f));
+    img.blend_ellipse(32, 51, 15, 6, pal::FIRE_YELLOW.with_alpha(0.18f));
+
+    Image tent(S, S);
+    draw_tent(tent, 32, 38, 38, 23, 11, pal::CANVAS);
+    tent.outline(pal::OUTLINE);
+    draw_shadow(img, 32, 39, 22, 3.5f, 0.9f);
+    img.draw(tent, 0, 0);
+
+    // The campfire's stones, logs and flames, larger than the game's so that the fire carries the icon.
+    Image solid(S, S), fire(S, S);
+    const Vec c{32, 52};
+    draw_shadow(img, c.x, c.y + 1.5f, 11, 3.5f, 0.7f);
+    for (int i = 0; i < 10; ++i) {
+        float a = 2 * PI * static_cast<float>(i) / 10 + 0.3f;
+        solid.shade_ellipse(c.x + 9.5f * std::cos(a), c.y + 3.6f * std::sin(a), 2.2f, 1.7f, pal::STONE);
+    }
+    solid.stroke(c + Vec{-7, 1}, c + Vec{6, -1.5f}, 3.0f, pal::WOOD.mid);
+    solid.stroke(c + Vec{-6, -1.5f}, c + Vec{7, 1.5f}, 3.0f, pal::WOOD.lo);
+    solid.outline(pal::OUTLINE);
+    draw_flames(fire, c + Vec{0, -0.5f}, 1.05f, 2, 6);
+    fire.outline(pal::FIRE_DARK);
+    img.draw(solid, 0, 0);
+    img.draw(fire, 0, 0);
+    return img;
+}
+
 }  // namespace
+
+void add_icon(AssetSet& set) {
+    const Image icon = icon_image();
+    for (int k : {1, 2, 4})
+        set.add("icon/emberhold_" + std::to_string(64 * k) + ".png", k == 1 ? icon : icon.scaled(k));
+}
 
 void add_structures(AssetSet& set) {
     for (int level = 1; level <= 3; ++level)

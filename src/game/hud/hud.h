@@ -104,7 +104,7 @@ public:
     bool show_death_options() override;
     void show_game_over() override;
     void show_victory_message() override;
-    void _toggle_inventory() override;
+    void _toggle_inventory();
     void _toggle_talent_panel();
     void show_tower_panel(Tower& tower) override;
     void show_build_hint(bool active) override;

@@ -159,7 +159,6 @@ TEST_F(PlayfieldTest, SpaceTabAndBChangeNothingInTheWorld) {
     }
     frames(1);
     EXPECT_EQ(player()->position(), pos);
-    EXPECT_EQ(hud->inventory_toggles, 0);
 }
 
 TEST_F(PlayfieldTest, PausedPlayerNeitherMovesNorCountsDown) {

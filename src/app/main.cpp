@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "game/hud/hud.h"
 #include "game/playfield/main.h"
 #include "game/playfield/staged_fight.h"
 #include "game/records/settings.h"
@@ -49,11 +50,24 @@ int main(int, char**) {
     // Read once for the whole program: every playfield built from these options shares it.
     options.settings = std::make_shared<eh::game::Settings>(options.data_dir);
     if (enemies > 0) options.waves = false;
+    // The app runs while any playfield does; the switches find it when they are used.
+    options.desktop = {
+        .is_fullscreen = [] { return eh::App::current() && eh::App::current()->is_fullscreen(); },
+        .toggle_fullscreen =
+            [] {
+                if (eh::App* app = eh::App::current()) app->toggle_fullscreen();
+            },
+        .quit =
+            [] {
+                if (eh::App* app = eh::App::current()) app->request_quit();
+            },
+    };
     eh::App::StartHook stage;
     if (enemies > 0)
         stage = [enemies](eh::World& world) {
             if (!eh::game::stage_fight(world, enemies))
                 std::cerr << "emberhold: no playfield to stage a fight on\n";
         };
-    return eh::run_app([options] { return eh::game::make_playfield(options); }, std::move(stage));
+    return eh::run_app([options] { return eh::game::make_playfield(options); }, std::move(stage),
+                       eh::game::pause_on_focus_loss);
 }

@@ -219,6 +219,20 @@ void Input::_device(int32_t device, F strength_of) {
     }
 }
 
+bool Input::is_action_press_event(std::string_view name, const InputEvent& ev) const {
+    std::optional<Binding> source;
+    if (auto* k = std::get_if<KeyEvent>(&ev); k && k->pressed && !k->echo)
+        source = Binding::of(k->key);
+    else if (auto* m = std::get_if<MouseButtonEvent>(&ev); m && m->pressed)
+        source = Binding::of(m->button);
+    else if (auto* pb = std::get_if<GamepadButtonEvent>(&ev); pb && pb->pressed)
+        source = Binding::of(pb->button);
+    const Action* a = _find(name);
+    if (!source || !a) return false;
+    return std::any_of(a->bindings.begin(), a->bindings.end(),
+                       [&](const Binding& b) { return b.same_input(*source); });
+}
+
 void Input::handle_event(const InputEvent& ev) {
     // Keyboard and mouse are one device each; their bindings never match a pad's anyway.
     constexpr int32_t DESKTOP = 0;

@@ -240,6 +240,9 @@ public:
     bool is_action_pressed(std::string_view name) const;
     bool is_action_just_pressed(std::string_view name) const;
     bool is_action_just_released(std::string_view name) const;
+    // A key, mouse or pad button going down (not an echo) that is bound to the action: for
+    // handlers that must take the press before others see it.
+    bool is_action_press_event(std::string_view name, const InputEvent& ev) const;
     float get_action_strength(std::string_view name) const;
     // Releases every action held by code (touch controls) and by devices.
     void release_all();

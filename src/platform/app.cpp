@@ -52,11 +52,14 @@ App* App::current() {
     return g_current;
 }
 
-void App::_toggle_fullscreen() {
+bool App::is_fullscreen() const {
+    return _window &&
+           (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void App::toggle_fullscreen() {
     if (!_window) return;
-    const bool full =
-        (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(_window, is_fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         std::cerr << "emberhold: cannot switch fullscreen: " << SDL_GetError() << "\n";
 }
 
@@ -130,6 +133,7 @@ int App::run() {
                     // Keys released while another window has focus never reach us.
                     _world.input().release_all();
                     input.reset_touches();
+                    if (_on_focus_lost) _on_focus_lost(_world);
                     continue;
                 }
                 if (ev.type == SDL_CONTROLLERDEVICEADDED || ev.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -139,7 +143,7 @@ int App::run() {
                 }
                 if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) &&
                     ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) _toggle_fullscreen();
+                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggle_fullscreen();
                     continue;
                 }
                 if (auto translated = input.translate(ev)) _world.push_input(*translated);
@@ -188,9 +192,11 @@ int App::run() {
     return 0;
 }
 
-int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start) {
+int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start,
+            App::FocusLostHook on_focus_lost) {
     App app(std::move(make_root));
     app.set_start_hook(std::move(on_start));
+    app.set_focus_lost_hook(std::move(on_focus_lost));
     return app.run();
 }
 

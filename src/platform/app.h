@@ -16,6 +16,8 @@ public:
     using RootFactory = std::function<std::unique_ptr<Node>()>;
     // Runs once the first root is in the world (developer set-ups such as a staged fight).
     using StartHook = std::function<void(World&)>;
+    // Runs when the window loses focus, after the held inputs are let go.
+    using FocusLostHook = std::function<void(World&)>;
     static constexpr int WINDOW_WIDTH = 1280;
     static constexpr int WINDOW_HEIGHT = 720;
     // Frames longer than this (a stall, a debugger stop) are stepped as this long.
@@ -31,6 +33,7 @@ public:
 
     void set_root_factory(RootFactory make_root) { _make_root = std::move(make_root); }
     void set_start_hook(StartHook hook) { _on_start = std::move(hook); }
+    void set_focus_lost_hook(FocusLostHook hook) { _on_focus_lost = std::move(hook); }
     // Opens the window and runs until it is closed; 0 on a normal exit.
     int run();
 
@@ -41,14 +44,16 @@ public:
         return [this] { request_restart(); };
     }
     void request_quit() { _quit = true; }
+    // F11 and the game's own switch; false and nothing without a window.
+    bool is_fullscreen() const;
+    void toggle_fullscreen();
 
     World& world() { return _world; }
 
 private:
-    void _toggle_fullscreen();
-
     RootFactory _make_root;
     StartHook _on_start;
+    FocusLostHook _on_focus_lost;
     World _world;
     SDL_Window* _window = nullptr;
     bool _restart = false;
@@ -56,8 +61,9 @@ private:
 };
 
 // Runs the game with a root built by `make_root` (also used for restarts); `on_start` runs once
-// the first root is in the world.
-int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start = {});
+// the first root is in the world, `on_focus_lost` whenever the window loses focus.
+int run_app(std::function<std::unique_ptr<Node>()> make_root, App::StartHook on_start = {},
+            App::FocusLostHook on_focus_lost = {});
 
 // Frame-time statistics for developers: with $EMBERHOLD_FRAME_STATS set (not "0"), the app prints
 // one line a second to stderr: frames in that second, mean and longest frame (start to start)

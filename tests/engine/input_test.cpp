@@ -259,6 +259,31 @@ TEST_F(InputTest, JustPressedForPadButtonsAndAxes) {
     EXPECT_FALSE(in.is_action_pressed("attack"));
 }
 
+TEST_F(InputTest, PressEventsOfAnActionAreTheDownsOfItsBindings) {
+    in.action_add_binding("attack", Binding::of(GamepadButton::Start));
+    in.action_add_binding("attack", Binding::of(GamepadAxis::LeftX, 1));
+    struct Row {
+        const char* what;
+        std::string_view action;
+        InputEvent ev;
+        bool press;
+    };
+    const Row rows[] = {
+        {"bound key down", "move_left", KeyEvent{Key::A, true, false}, true},
+        {"second bound key", "move_left", KeyEvent{Key::Left, true, false}, true},
+        {"key up", "move_left", KeyEvent{Key::A, false, false}, false},
+        {"key echo", "move_left", KeyEvent{Key::A, true, true}, false},
+        {"other key", "move_left", KeyEvent{Key::D, true, false}, false},
+        {"bound mouse button", "attack", MouseButtonEvent{MouseButton::Left, true, {1, 1}}, true},
+        {"other mouse button", "attack", MouseButtonEvent{MouseButton::Right, true, {1, 1}}, false},
+        {"bound pad button", "attack", GamepadButtonEvent{3, GamepadButton::Start, true}, true},
+        {"pad button up", "attack", GamepadButtonEvent{3, GamepadButton::Start, false}, false},
+        {"an axis is no press", "attack", GamepadAxisEvent{0, GamepadAxis::LeftX, 1.0f}, false},
+        {"unknown action", "jump", KeyEvent{Key::A, true, false}, false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(in.is_action_press_event(r.action, r.ev), r.press) << r.what;
+}
+
 TEST(InputEvents, GamepadEventsHaveNoPosition) {
     const InputEvent events[] = {GamepadButtonEvent{0, GamepadButton::A, true},
                                  GamepadAxisEvent{0, GamepadAxis::LeftX, 1.0f},

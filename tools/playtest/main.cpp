@@ -51,7 +51,9 @@ public:
     int run(const playtest::Script& script) {
         _world.assets().set_root(find_asset_root());
         _world.set_text_measurer(std::make_shared<TtfTextMeasurer>());
-        _world.set_root(game::make_playfield({.data_dir = _opt.data_dir}));
+        // "退出游戏" ends the script as `quit` does; there is no window to switch.
+        _world.set_root(
+            game::make_playfield({.data_dir = _opt.data_dir, .desktop = {.quit = [this] { _quit = true; }}}));
         _root = _world.root();
         for (const playtest::Command& c : script.commands) {
             std::optional<std::string> err = _execute(c);

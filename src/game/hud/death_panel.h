@@ -11,6 +11,8 @@ public:
     static constexpr const char* REVIVE_TEXT = "复活";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
+    // The world must not resume with the character down.
+    void _on_escape(PanelContext&) override {}
 };
 
 }  // namespace eh::game

@@ -16,6 +16,7 @@
 #include "game/hud/level_up_panel.h"
 #include "game/hud/merchant_panel.h"
 #include "game/hud/panel_kit.h"
+#include "game/hud/pause_panel.h"
 #include "game/hud/portal_panel.h"
 #include "game/hud/return_confirm_panel.h"
 #include "game/hud/settings_panel.h"
@@ -245,9 +246,7 @@ Player* Hud::player() const {
 
 void Hud::_process(double delta) {
     UILayer::_process(delta);
-    // Tab opens the talents while the world runs; an open panel is closed with its own button.
-    if (!world()->paused() && world()->input().is_action_just_pressed("toggle_talent"))
-        _toggle_talent_panel();
+    _read_panel_keys();
     _show_pending_victory();
     _refresh();
     // At the end of the frame, after every object's update and the hits that land then, so the
@@ -255,6 +254,35 @@ void Hud::_process(double delta) {
     call_deferred([w = world(), id = id()] {
         if (auto* hud = w->find<Hud>(id)) hud->_follow_status();
     });
+}
+
+void Hud::_read_panel_keys() {
+    const Input& in = world()->input();
+    // A world paused with no panel is in a mode, over which nothing opens.
+    const bool may_act = _modal->is_open() || !world()->paused();
+    if (may_act && in.is_action_just_pressed("toggle_talent")) _toggle_talent_panel();
+    if (may_act && in.is_action_just_pressed("toggle_inventory")) _toggle_inventory();
+}
+
+bool Hud::dispatch_input(const InputEvent& ev) {
+    if (world() && world()->input().is_action_press_event("pause", ev) && _on_pause_pressed()) return true;
+    return UILayer::dispatch_input(ev);
+}
+
+bool Hud::_on_pause_pressed() {
+    if (_modal->escape()) return true;
+    return _open_pause_menu();
+}
+
+bool Hud::_open_pause_menu() {
+    if (_modal->is_open()) return false;
+    Main* m = world()->first<Main>("main");
+    if (m && (m->is_build_mode() || m->is_decorate_mode())) return false;
+    return _modal->open(std::make_unique<PausePanel>());
+}
+
+void pause_on_focus_loss(World& world) {
+    if (auto* hud = world.first<Hud>("hud")) hud->_open_pause_menu();
 }
 
 void Hud::_follow_status() {

@@ -76,6 +76,8 @@ public:
     Hud();
     void _ready() override;
     void _process(double delta) override;
+    // Takes the pause action's press before anything else hears it (see _on_pause_pressed).
+    bool dispatch_input(const InputEvent& ev) override;
 
     // ---- status. The character's three follow its record at the end of every frame in which it
     // changed.
@@ -102,7 +104,7 @@ public:
     bool show_death_options() override;
     void show_game_over() override;
     void show_victory_message() override;
-    void _toggle_inventory() override;
+    void _toggle_inventory();
     void _toggle_talent_panel();
     void show_tower_panel(Tower& tower) override;
     void show_build_hint(bool active) override;
@@ -117,6 +119,13 @@ public:
     void _release_touch_controls() { _modal->_release_touch_controls(); }
     // Closes any panel and rebuilds the whole playfield as at program start, at the end of the frame.
     void _restart();
+
+    // ---- the pause menu
+    // Opens it when nothing else holds the screen: no panel, and neither build nor decorate mode.
+    bool _open_pause_menu();
+    // Escape (the pause action): closes the dialog or panel as its "关闭" or "取消" would, else
+    // opens the pause menu. False when it was left to a mode, which has its own Escape.
+    bool _on_pause_pressed();
 
     // ---- the frame's buttons
     void _open_settings_panel();
@@ -152,6 +161,8 @@ private:
     // A victory reported under an open panel waits for the screen to be free.
     void _show_pending_victory();
     void _push_notice(std::unique_ptr<Control> box);
+    // B and Tab, heard while the world is paused too: each closes its own panel.
+    void _read_panel_keys();
 
     HudWidgets _w;
     Label* _build_hint = nullptr;
@@ -162,5 +173,8 @@ private:
     BossSource _boss_source = BossSource::None;
     bool _victory_pending = false;
 };
+
+// The window lost focus: the game pauses under its menu when nothing else holds the screen.
+void pause_on_focus_loss(World& world);
 
 }  // namespace eh::game

@@ -14,6 +14,8 @@ public:
     std::string_view name() const override { return NAME; }
     std::string_view pause_reason() const override { return PAUSE_LEVEL_UP; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
+    // A boost is owed: the panel is left only by taking one.
+    void _on_escape(PanelContext&) override {}
 
 private:
     void _on_buff_chosen(PanelContext& ctx, const Buff& buff);

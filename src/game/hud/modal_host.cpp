@@ -39,6 +39,10 @@ void PanelContext::restart_run() const {
     if (Main* m = main()) m->restart();
 }
 
+void ModalPanel::_on_escape(PanelContext& ctx) {
+    if (ctx.host) ctx.host->dismiss(*this);
+}
+
 ModalHost::ModalHost() : UILayer("ModalLayer") {
     set_layer_index(LAYER_INDEX);
     _ctx.host = this;
@@ -146,6 +150,21 @@ void ModalHost::rebuild_dialog() {
     if (!_dialog.view) return;
     remove_child(_dialog.view).reset();
     _build_view(_dialog);
+}
+
+void ModalHost::dismiss(const ModalPanel& panel) {
+    if (_dialog.panel.get() == &panel)
+        close_dialog();
+    else if (_panel.panel.get() == &panel)
+        close();
+}
+
+bool ModalHost::escape() {
+    ModalPanel* top = _dialog.view ? _dialog.panel.get() : _panel.view ? _panel.panel.get() : nullptr;
+    if (!top) return false;
+    // A panel that closes itself here lives on among the retired to the next frame.
+    top->_on_escape(_ctx);
+    return true;
 }
 
 void ModalHost::_release_touch_controls() {

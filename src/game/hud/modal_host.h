@@ -50,6 +50,11 @@ public:
     void open_dialog(std::unique_ptr<ModalPanel> dialog);
     void close_dialog();
     void rebuild_dialog();
+    // Closes `panel` when it is the dialog or the panel shown.
+    void dismiss(const ModalPanel& panel);
+
+    // Escape goes to the top of the layer, the dialog before the panel; false when neither is open.
+    bool escape();
 
     // Releases the move and attack actions and the stick's finger: the touch controls see no input
     // while the world is paused, so a finger lifted under a panel would otherwise go unseen.

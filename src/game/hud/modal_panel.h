@@ -47,6 +47,9 @@ public:
     // The dimming beneath the content. A dialog's lighter one closes the dialog on any press.
     virtual float overlay_alpha() const { return 0.5f; }
     virtual bool closes_on_outside_press() const { return false; }
+    // Escape while this is the top of the modal layer: by default what its "关闭" or "取消" does.
+    // A panel left only through its own choices overrides it with nothing.
+    virtual void _on_escape(PanelContext& ctx);
 };
 
 }  // namespace eh::game

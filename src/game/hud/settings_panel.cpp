@@ -25,9 +25,7 @@ void SettingsPanel::_on_toggle_hide_joystick(const PanelContext& ctx, bool value
     if (Joystick* j = stick(ctx)) j->set_hide_visual(value);
 }
 
-std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
-    VBox* column = nullptr;
-    auto panel = _make_panel_box("设置", column);
+CheckButton* SettingsPanel::_add_hide_joystick_switch(VBox* column, PanelContext& ctx) {
     auto check = std::make_unique<CheckButton>(HIDE_STICK_TEXT, _is_joystick_hidden(ctx));
     check->set_name("HideJoystick");
     check->set_custom_minimum_size(SWITCH_MIN);
@@ -40,6 +38,13 @@ std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
         raw->set_checked(_is_joystick_hidden(ctx));
     };
     column->add(std::move(check));
+    return raw;
+}
+
+std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
+    VBox* column = nullptr;
+    auto panel = _make_panel_box("设置", column);
+    _add_hide_joystick_switch(column, ctx);
     centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
     return panel;
 }

@@ -3,6 +3,11 @@
 
 #include "game/hud/modal_panel.h"
 
+namespace eh {
+class CheckButton;
+class VBox;
+}  // namespace eh
+
 namespace eh::game {
 
 class SettingsPanel final : public ModalPanel {
@@ -16,6 +21,8 @@ public:
     static bool _is_joystick_hidden(const PanelContext& ctx);
     // Nothing happens without a stick.
     static void _on_toggle_hide_joystick(const PanelContext& ctx, bool value);
+    // The stick's switch, centred at the end of `column`; also in "声音与显示".
+    static CheckButton* _add_hide_joystick_switch(VBox* column, PanelContext& ctx);
 };
 
 }  // namespace eh::game

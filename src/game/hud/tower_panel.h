@@ -21,6 +21,8 @@ public:
     Tower* target(const PanelContext& ctx) const;
     void _on_upgrade_tower(PanelContext& ctx);
     static void _back_tower_to_list(PanelContext& ctx);
+    // Its only way out.
+    void _on_escape(PanelContext& ctx) override { _back_tower_to_list(ctx); }
 
 private:
     NodeId _tower_panel_target;

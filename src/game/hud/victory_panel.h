@@ -16,6 +16,8 @@ public:
 
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
+    // "继续" places the portal: leaving any other way would lose it.
+    void _on_escape(PanelContext&) override {}
 
     // The only way out: closes the panel and only then places the portal, once.
     static void _close_victory(PanelContext& ctx);

@@ -31,6 +31,14 @@ class Settings;
 class Tower;
 class Tree;
 
+// What the desktop around the game lets it do, filled by the app (F11 calls the same switch).
+// Without a window (tests, the runner) the switch is empty; the runner's quit ends its script.
+struct DesktopControl {
+    std::function<bool()> is_fullscreen{};
+    std::function<void()> toggle_fullscreen{};
+    std::function<void()> quit{};
+};
+
 // How a playfield is composed. The game uses the defaults; tests and tools switch parts off or
 // bring a HUD double.
 struct PlayfieldOptions {
@@ -44,6 +52,7 @@ struct PlayfieldOptions {
     bool trees = true;
     // Makes the HUD; the real one when empty, none when it returns null.
     std::function<std::unique_ptr<Node>()> make_hud{};
+    DesktopControl desktop{};
 };
 
 // A tower standing when a trip began, built again on the return.

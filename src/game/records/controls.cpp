@@ -11,6 +11,7 @@ const std::vector<ActionDefault>& default_actions() {
         {"attack", {Binding::of(Key::Space), Binding::of(MouseButton::Left)}},
         {"toggle_talent", {Binding::of(Key::Tab)}},
         {"toggle_inventory", {Binding::of(Key::B)}},
+        {"pause", {Binding::of(Key::Escape)}},
     };
     return defaults;
 }

@@ -38,7 +38,6 @@ public:
     virtual bool show_death_options() = 0;
     virtual void show_game_over() = 0;
     virtual void show_victory_message() = 0;
-    virtual void _toggle_inventory() = 0;
     virtual void show_tower_panel(Tower& tower) = 0;
     // ---- the build mode's hint line, and whether a modal panel holds the input
     virtual void show_build_hint(bool active) = 0;

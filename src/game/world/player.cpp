@@ -135,8 +135,6 @@ void Player::_process(double delta) {
         _sprite->set_modulate(colors::WHITE);
     }
     if (_attack_timer == 0 && _status.health() > 0) _try_attack();
-    if (world()->input().is_action_just_pressed("toggle_inventory"))
-        if (HudPort* h = hud()) h->_toggle_inventory();
 }
 
 // ---------------------------------------------------------------- damage, death and the camp

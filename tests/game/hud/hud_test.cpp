@@ -420,18 +420,16 @@ TEST_F(HudTest, TheOverlaySwallowsPressesMeantForTheHudAndTheWorld) {
         EXPECT_TRUE(real->modal_layer()->dispatch_input(ev));
 }
 
-TEST_F(HudTest, TabTogglesTheTalentsOpenWhileTheWorldRuns) {
+TEST_F(HudTest, TabTogglesTheTalents) {
     start_hud();
     world.push_input(KeyEvent{Key::Tab, true, false});
     world.push_input(KeyEvent{Key::Tab, false, false});
     frames(1);
     ASSERT_EQ(panel_name(), "TalentPanel");
-    // The world is paused now: the key leaves the panel to its own close button.
+    // The world is paused now, and the HUD still hears the key that closes its panel.
     world.push_input(KeyEvent{Key::Tab, true, false});
     world.push_input(KeyEvent{Key::Tab, false, false});
     frames(1);
-    EXPECT_EQ(panel_name(), "TalentPanel");
-    EXPECT_TRUE(click(button_in(panel(), "关闭")));
     EXPECT_EQ(panel(), nullptr);
     EXPECT_FALSE(world.paused());
 }

@@ -74,7 +74,7 @@ protected:
 
 // ---------------------------------------------------------------- opening and closing
 
-TEST_F(BagPanelTest, BOpensTheEmptyBagWhichOnlyItsCloseButtonCloses) {
+TEST_F(BagPanelTest, BOpensTheEmptyBagWhichItsCloseButtonAndBCloseAgain) {
     start_bag();
     press_b();
     ASSERT_EQ(panel_name(), "InventoryPanel");
@@ -82,11 +82,14 @@ TEST_F(BagPanelTest, BOpensTheEmptyBagWhichOnlyItsCloseButtonCloses) {
     EXPECT_EQ(count_line(), "背包 0/30");
     EXPECT_EQ(cells(), 0u);
     EXPECT_NE(button_in(panel(), "自动回收：关闭"), nullptr);
-    press_b();  // the paused player reads no keys
-    EXPECT_EQ(panel_name(), "InventoryPanel");
     ASSERT_TRUE(click_text(panel(), "关闭"));
     EXPECT_EQ(panel_name(), "");
     frames(1);
+    EXPECT_FALSE(world.paused());
+    press_b();
+    ASSERT_EQ(panel_name(), "InventoryPanel");
+    press_b();  // heard by the HUD while the world is paused
+    EXPECT_EQ(panel_name(), "");
     EXPECT_FALSE(world.paused());
 
     // The frame's "背包" button opens it as well.

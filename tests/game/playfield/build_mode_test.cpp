@@ -760,7 +760,7 @@ TEST_F(BuildModeTest, KeysUnderAnOpenPanelDoNotReachTheMode) {
     frames(1);
     ASSERT_TRUE(click(w().inventory));
     ASSERT_EQ(panel_name(), InventoryPanel::NAME);
-    for (Key k : {Key::Enter, Key::Escape}) key(k);
+    key(Key::Enter);
     push_sdl_key(world, SDL_SCANCODE_KP_ENTER);
     world.push_input(MouseButtonEvent{MouseButton::Right, true, B});
     world.push_input(MouseButtonEvent{MouseButton::Right, false, B});
@@ -770,9 +770,13 @@ TEST_F(BuildModeTest, KeysUnderAnOpenPanelDoNotReachTheMode) {
     EXPECT_EQ(status().wood(), 50);
     EXPECT_EQ(preview_at(), to_world(A));
 
-    // Once the bag is closed, Enter builds.
-    ASSERT_TRUE(click(button_in(panel(), "关闭")));
+    // Escape is the bag's: it closes the bag, and the mode goes on under it.
+    key(Key::Escape);
     frames(1);
+    EXPECT_EQ(panel_name(), "");
+    EXPECT_TRUE(m->is_build_mode());
+    EXPECT_TRUE(world.paused());
+    // Once the bag is closed, Enter builds.
     key(Key::Enter);
     frames(1);
     EXPECT_EQ(towers().size(), 1u);

@@ -147,31 +147,18 @@ TEST_F(PlayfieldTest, LinksToTheHudAtTheEndOfTheFirstFrameAndThenPassesTheRecord
     EXPECT_EQ(hud->level_up_requests, 1);
 }
 
-TEST_F(PlayfieldTest, InventoryKeyOpensOnlyWhileTheWorldRuns) {
-    start(true);
-    frames(1);
-    world.push_input(KeyEvent{Key::B, true, false});
-    world.push_input(KeyEvent{Key::B, false, false});
-    frames(1);
-    EXPECT_EQ(hud->inventory_toggles, 1);
-    world.hold_pause("test");
-    world.push_input(KeyEvent{Key::B, true, false});
-    frames(1);
-    EXPECT_EQ(hud->inventory_toggles, 1);
-}
-
-TEST_F(PlayfieldTest, SpaceAndTabChangeNothing) {
+// B and Tab belong to the HUD, which hears them while the world is paused (pause_panel_test).
+TEST_F(PlayfieldTest, SpaceTabAndBChangeNothingInTheWorld) {
     start(true);
     frames(1);
     Vec2 pos = player()->position();
-    for (Key k : {Key::Space, Key::Tab}) {
+    for (Key k : {Key::Space, Key::Tab, Key::B}) {
         world.push_input(KeyEvent{k, true, false});
         frames(3);
         world.push_input(KeyEvent{k, false, false});
     }
     frames(1);
     EXPECT_EQ(player()->position(), pos);
-    EXPECT_EQ(hud->inventory_toggles, 0);
 }
 
 TEST_F(PlayfieldTest, PausedPlayerNeitherMovesNorCountsDown) {

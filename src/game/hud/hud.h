@@ -65,6 +65,8 @@ public:
     static constexpr Color NOTICE_BG{0.05f, 0.05f, 0.08f, 0.85f};
     static constexpr Color BUILD_HINT_COLOR{1.0f, 0.9f, 0.4f};
     static constexpr const char* BUILD_HINT_TEXT = "点击地图放置箭塔，右键取消";
+    // While a pad was the last device used.
+    static constexpr const char* BUILD_HINT_PAD_TEXT = "点击地图放置箭塔，手柄 B 键取消";
     // The free waves' switch, after the last level.
     static constexpr const char* SPAWN_SWITCH_ON_TEXT = "出怪：开";
     static constexpr const char* SPAWN_SWITCH_OFF_TEXT = "出怪：关";
@@ -152,6 +154,8 @@ private:
     // A victory reported under an open panel waits for the screen to be free.
     void _show_pending_victory();
     void _push_notice(std::unique_ptr<Control> box);
+    // The hints name the buttons of the device last used.
+    void _follow_device();
 
     HudWidgets _w;
     Label* _build_hint = nullptr;

@@ -78,46 +78,50 @@ void ModalHost::_ready() {
 }
 
 bool ModalHost::dispatch_input(const InputEvent& ev) {
-    if (!is_open()) return UILayer::dispatch_input(ev);
-    if (const auto* b = std::get_if<GamepadButtonEvent>(&ev)) {
-        if (!b->pressed) return true;
-        switch (b->button) {
-            case GamepadButton::DPadLeft:
-                move_focus(Step::Left);
-                break;
-            case GamepadButton::DPadRight:
-                move_focus(Step::Right);
-                break;
-            case GamepadButton::DPadUp:
-                move_focus(Step::Up);
-                break;
-            case GamepadButton::DPadDown:
-                move_focus(Step::Down);
-                break;
-            case GamepadButton::A:
-                press_focused();
-                break;
-            case GamepadButton::B:
-                cancel_top();
-                break;
-            default:
-                break;
-        }
-        return true;
-    }
     if (const auto* a = std::get_if<GamepadAxisEvent>(&ev)) {
-        if (a->axis == GamepadAxis::LeftX) _stick(_stick_x, a->value, Step::Left, Step::Right);
-        if (a->axis == GamepadAxis::LeftY) _stick(_stick_y, a->value, Step::Up, Step::Down);
+        // Followed with no panel too: a stick held while walking when the bag opens has not moved
+        // the focus yet.
+        std::optional<Step> step;
+        if (a->axis == GamepadAxis::LeftX) step = _stick(_stick_x, a->value, Step::Left, Step::Right);
+        if (a->axis == GamepadAxis::LeftY) step = _stick(_stick_y, a->value, Step::Up, Step::Down);
+        if (!is_open()) return UILayer::dispatch_input(ev);
+        if (step) move_focus(*step);
         return true;
     }
-    return UILayer::dispatch_input(ev);
+    const auto* b = std::get_if<GamepadButtonEvent>(&ev);
+    if (!b || !is_open()) return UILayer::dispatch_input(ev);
+    if (!b->pressed) return true;
+    switch (b->button) {
+        case GamepadButton::DPadLeft:
+            move_focus(Step::Left);
+            break;
+        case GamepadButton::DPadRight:
+            move_focus(Step::Right);
+            break;
+        case GamepadButton::DPadUp:
+            move_focus(Step::Up);
+            break;
+        case GamepadButton::DPadDown:
+            move_focus(Step::Down);
+            break;
+        case GamepadButton::A:
+            press_focused();
+            break;
+        case GamepadButton::B:
+            cancel_top();
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
-void ModalHost::_stick(int& held, float value, Step negative, Step positive) {
+std::optional<ModalHost::Step> ModalHost::_stick(int& held, float value, Step negative, Step positive) {
     const int half = std::fabs(value) > STICK_STEP ? (value < 0 ? -1 : 1) : 0;
     const int was = held;
     held = half;
-    if (half != 0 && half != was) move_focus(half < 0 ? negative : positive);
+    if (half == 0 || half == was) return std::nullopt;
+    return half < 0 ? negative : positive;
 }
 
 std::vector<std::vector<BaseButton*>> ModalHost::focus_rows() {

@@ -5,6 +5,7 @@
 // on the buttons of the panel or its dialog.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +103,8 @@ private:
     // The slot's focused button, its index brought up to date; null without one.
     BaseButton* _resolve(Slot& slot);
     void _focus_on(Slot& slot, const std::vector<BaseButton*>& order, int index);
-    void _stick(int& held, float value, Step negative, Step positive);
+    // The step a stick's new value makes, once per push past STICK_STEP.
+    std::optional<Step> _stick(int& held, float value, Step negative, Step positive);
 
     PanelContext _ctx;
     Slot _panel;

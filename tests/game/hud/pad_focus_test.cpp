@@ -186,6 +186,14 @@ TEST_F(PadFocusTest, TheDPadAndTheStickStepThroughRowsAndWrap) {
     EXPECT_EQ(focus(), "6");
     stick(GamepadAxis::LeftX, -0.9f);
     EXPECT_EQ(focus(), "5");
+
+    // A stick still held from walking when the panel opens has not stepped yet.
+    stick(GamepadAxis::LeftY, 0.0f);
+    host().close();
+    stick(GamepadAxis::LeftY, 1.0f);
+    open(grid_and_footer);
+    stick(GamepadAxis::LeftY, 0.95f);
+    EXPECT_EQ(focus(), "1");
 }
 
 TEST_F(PadFocusTest, APressesTheFocusedButtonAndTheWorldNeverHearsThePad) {

@@ -195,6 +195,19 @@ bool Input::is_key_pressed(Key key) const {
     return _keys[static_cast<size_t>(key)];
 }
 
+void Input::_note_device(const InputEvent& ev) {
+    if (auto* k = std::get_if<KeyEvent>(&ev)) {
+        if (k->pressed) _gamepad_last = false;
+    } else if (is_press_event(ev) || std::holds_alternative<WheelEvent>(ev)) {
+        _gamepad_last = false;
+    } else if (auto* pb = std::get_if<GamepadButtonEvent>(&ev)) {
+        if (pb->pressed) _gamepad_last = true;
+    } else if (auto* pa = std::get_if<GamepadAxisEvent>(&ev)) {
+        // A resting stick drifts a little; only a real push counts.
+        if (std::fabs(pa->value) > Binding::DEFAULT_DEAD_ZONE) _gamepad_last = true;
+    }
+}
+
 template <class F>
 void Input::_device(int32_t device, F strength_of) {
     for (auto& a : _actions) {
@@ -243,6 +256,7 @@ void Input::handle_event(const InputEvent& ev) {
         };
     };
     if (auto at = event_position(ev)) _pointer_position = at;
+    _note_device(ev);
     if (auto* t = std::get_if<TouchEvent>(&ev)) {
         std::erase(_touches_down, t->index);
         if (t->pressed) _touches_down.push_back(t->index);

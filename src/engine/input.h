@@ -250,6 +250,9 @@ public:
     void release_device(int32_t device);
 
     bool is_key_pressed(Key key) const;
+    // A pad pressed a button or pushed a stick past the dead zone after the last key, click or
+    // touch: the hints then name the pad's buttons and the panels show a focus.
+    bool gamepad_last_used() const { return _gamepad_last; }
     Vec2 mouse_position() const { return _mouse_position; }
     // Where the last pointer event was, the mouse's or a finger's (touches never move the mouse);
     // none before the first.
@@ -283,6 +286,7 @@ private:
     const Action* _find(std::string_view name) const;
     void _refresh(Action& a);
     void _drop_unbound(Action& a);
+    void _note_device(const InputEvent& ev);
     // `strength_of` gives the strength the event gives a binding, or nothing when it is not about it.
     template <class F>
     void _device(int32_t device, F strength_of);
@@ -293,6 +297,7 @@ private:
     std::optional<Vec2> _pointer_position;
     std::vector<int> _touches_down;
     uint64_t _frame = 0;
+    bool _gamepad_last = false;
 };
 
 }  // namespace eh

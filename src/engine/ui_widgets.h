@@ -63,6 +63,11 @@ public:
     void set_text_color(Color c) { _text_color = c; }
     // True between a press inside and its release.
     bool is_pressing() const { return _pressing_pointer >= 0; }
+    // What a click does, for a press that comes without a pointer (a pad's button); nothing
+    // while disabled.
+    void press() {
+        if (!_disabled) _clicked();
+    }
 
 protected:
     bool _gui_input(const InputEvent& ev) override;

@@ -93,6 +93,12 @@ std::string unbounded_argument(const Command& c) {
         return "amount";
     if (c.name == "grant" && a[0] == "xp" && !amount_within(a[1], playtest::MAX_XP_GRANT)) return "amount";
     if ((c.name == "hurt" || c.name == "heal") && !amount_within(a[1], playtest::MAX_AMOUNT)) return "amount";
+    if (c.name == "pad" && a[0] == "axis") {
+        long long v = 0;
+        if (a.size() != 3 || !playtest::parse_int(a[2], v) || v < playtest::PAD_AXIS_MIN ||
+            v > playtest::PAD_AXIS_MAX)
+            return "axis value";
+    }
     return "";
 }
 

@@ -59,6 +59,13 @@ check wait_negative 1 'wait -1\n' "negative"
 check finger_huge 1 'touch down 1099511627776 100 100\n' "limit of 1000"
 check finger_past_limit 1 'touch down 1001 100 100\n' "limit of 1000"
 
+# The pad: SDL's names and range, and a pad plugged before it is pressed or pulled.
+check pad_bad_button 1 'pad button jump down\n' "'jump' is no pad button name"
+check pad_axis_range 1 'pad axis leftx 32768\n' "from -32768 to 32767"
+check pad_not_plugged 2 'wait 1\npad button a down\n' "no pad is connected"
+check pad_pulled_twice 3 'pad connect\npad disconnect\npad disconnect\n' "no pad is connected"
+check pad_plugged_twice 2 'pad connect\npad connect\n' "already connected"
+
 # A bad name is echoed cut short, its control bytes escaped, so that a garbage line cannot
 # flood or take over the terminal.
 long_name() { python3 -c "import sys; sys.stdout.buffer.write(sys.argv[1].encode() + b'\\x1b[2J' * 1000 + b'x' * 5000)" "$1"; }

@@ -95,6 +95,11 @@ json notices_of(const NoticeList* list) {
     return out;
 }
 
+json focus_of(const BaseButton* b) {
+    if (!b) return nullptr;
+    return {{"text", b->text()}, {"name", b->name()}, {"rect", rect_of(b)}};
+}
+
 json shown_text(const Label* l) {
     return l->is_visible_in_tree() ? json(l->text()) : json(nullptr);
 }
@@ -130,6 +135,7 @@ json dump_hud(const World& world) {
         {"exp", {{"value", w.exp_bar->value()}, {"max", w.exp_bar->max_value()}}},
         {"notices", notices_of(w.notices)},
         {"build_hint", hud->build_hint() ? shown_text(hud->build_hint()) : json(nullptr)},
+        {"focus", focus_of(hud->modal_layer()->focused())},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "game/world/main_weapon_drop.h"
 #include "game/world/player.h"
 #include "game/world/resource_pickup.h"
+#include "game_pad.h"
 #include "output.h"
 #include "platform/offscreen.h"
 #include "platform/paths.h"
@@ -281,6 +282,32 @@ private:
         return std::nullopt;
     }
 
+    // Through a virtual pad that SDL plugs and presses, and the platform's pads and translator.
+    std::optional<std::string> _pad(const std::vector<std::string>& a) {
+        if (!_game_pad) _game_pad = std::make_unique<playtest::GamePad>();
+        if (!_game_pad->error().empty()) return "no pad: " + _game_pad->error();
+        const std::string& what = a[0];
+        if (what == "connect" && _game_pad->connected()) return "the pad is already connected";
+        if (what != "connect" && !_game_pad->connected()) return "no pad is connected";
+        playtest::GamePad::Events out;
+        if (what == "connect") {
+            out = _game_pad->connect();
+            if (!_game_pad->error().empty()) return "no pad: " + _game_pad->error();
+        } else if (what == "disconnect") {
+            out = _game_pad->disconnect();
+        } else if (what == "button") {
+            out = _game_pad->button(SDL_GameControllerGetButtonFromString(a[1].c_str()), a[2] == "down");
+        } else {
+            long long v = 0;
+            playtest::parse_int(a[2], v);
+            out = _game_pad->axis(SDL_GameControllerGetAxisFromString(a[1].c_str()), int16_t(v));
+        }
+        for (const InputEvent& ev : out.inputs) _world.push_input(ev);
+        // As the game does for a pad unplugged mid-press.
+        if (out.removed) _world.input().release_device(*out.removed);
+        return std::nullopt;
+    }
+
     std::optional<std::string> _execute(const playtest::Command& c) {
         const auto& a = c.args;
         auto num = [&](size_t i) {
@@ -314,6 +341,8 @@ private:
             _world.push_input(MouseMotionEvent{p, p - _world.input().mouse_position(), false});
         } else if (c.name == "touch") {
             return _touch(a);
+        } else if (c.name == "pad") {
+            return _pad(a);
         } else if (c.name == "screenshot") {
             if (!_offscreen) _offscreen = std::make_unique<OffscreenRenderer>(_world.assets());
             _offscreen->render(_world);
@@ -386,6 +415,7 @@ private:
     Options _opt;
     World _world;
     std::unique_ptr<playtest::TouchScreen> _touch_screen;
+    std::unique_ptr<playtest::GamePad> _game_pad;
     std::unique_ptr<OffscreenRenderer> _offscreen;
     bool _quit = false;
     bool _bot = false;

@@ -18,6 +18,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"click", 2, 3, "click X Y [right]"},
         {"move", 2, 2, "move X Y"},
         {"touch", 4, 4, "touch down|up|drag ID X Y"},
+        {"pad", 1, 3, "pad connect|disconnect  or  pad button NAME down|up  or  pad axis NAME VALUE"},
         {"screenshot", 1, 1, "screenshot PATH"},
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
@@ -151,6 +152,30 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_count(1, "touch ID", MAX_TOUCH_ID)) return e;
         if (auto e = need_float(2)) return e;
         if (auto e = need_float(3)) return e;
+    }
+    if (c.name == "pad") {
+        const std::string& what = c.args[0];
+        if (what == "connect" || what == "disconnect") {
+            if (c.args.size() != 1) return "pad " + what + " takes nothing more";
+        } else if (what == "button" || what == "axis") {
+            if (c.args.size() != 3)
+                return "pad " + what + " takes a name and a " + (what == "button" ? "state" : "value");
+            const auto& names = what == "button" ? PAD_BUTTON_NAMES : PAD_AXIS_NAMES;
+            if (std::find(names.begin(), names.end(), c.args[1]) == names.end())
+                return echoed(c.args[1]) + " is no pad " + what + " name";
+            if (what == "button" && c.args[2] != "down" && c.args[2] != "up")
+                return "pad button takes down or up";
+            if (what == "axis") {
+                const std::string& v = c.args[2];
+                bool negative = v[0] == '-';
+                bool digits = v.size() > size_t(negative) &&
+                              v.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
+                if (!digits || !parse_int(v, i) || i < PAD_AXIS_MIN || i > PAD_AXIS_MAX)
+                    return "pad axis takes a whole number from -32768 to 32767, not " + echoed(v);
+            }
+        } else {
+            return "pad takes connect, disconnect, button or axis";
+        }
     }
     if (c.name == "grant") {
         const std::string& what = c.args[0];

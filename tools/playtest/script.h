@@ -48,6 +48,25 @@ inline constexpr long long MAX_XP_GRANT = 10'000'000;
 inline constexpr long long MAX_WAIT_FRAMES = 24 * 216'000;
 // Finger ids are labels; a screen tracks ten or so fingers, and no script needs more than a few.
 inline constexpr long long MAX_TOUCH_ID = 1'000;
+// The pad's inputs as SDL names them, those the game has a name for; an axis is SDL's 16 bits.
+inline const std::vector<std::string> PAD_BUTTON_NAMES = {"a",
+                                                          "b",
+                                                          "x",
+                                                          "y",
+                                                          "back",
+                                                          "start",
+                                                          "leftstick",
+                                                          "rightstick",
+                                                          "leftshoulder",
+                                                          "rightshoulder",
+                                                          "dpup",
+                                                          "dpdown",
+                                                          "dpleft",
+                                                          "dpright"};
+inline const std::vector<std::string> PAD_AXIS_NAMES = {"leftx",  "lefty",       "rightx",
+                                                        "righty", "lefttrigger", "righttrigger"};
+inline constexpr long long PAD_AXIS_MIN = -32768;
+inline constexpr long long PAD_AXIS_MAX = 32767;
 // Scripts are a few kilobytes; a file past this is no script (/dev/zero, a wrong path), and is
 // refused before it is read whole.
 inline constexpr std::size_t MAX_SCRIPT_BYTES = 4u << 20;

@@ -249,6 +249,7 @@ void Hud::_process(double delta) {
     _read_panel_keys();
     _show_pending_victory();
     _refresh();
+    _follow_device();
     // At the end of the frame, after every object's update and the hits that land then, so the
     // widgets show the frame's last values.
     call_deferred([w = world(), id = id()] {
@@ -436,6 +437,13 @@ void Hud::show_build_hint(bool active) {
                                    HAlign::Center);
     }
     _build_hint->set_visible(true);
+    _follow_device();
+}
+
+void Hud::_follow_device() {
+    if (!_build_hint) return;
+    const char* text = world()->input().gamepad_last_used() ? BUILD_HINT_PAD_TEXT : BUILD_HINT_TEXT;
+    if (_build_hint->text() != text) _build_hint->set_text(text);
 }
 
 std::vector<Rect> Hud::button_rects() {

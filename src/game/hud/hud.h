@@ -65,6 +65,8 @@ public:
     static constexpr Color NOTICE_BG{0.05f, 0.05f, 0.08f, 0.85f};
     static constexpr Color BUILD_HINT_COLOR{1.0f, 0.9f, 0.4f};
     static constexpr const char* BUILD_HINT_TEXT = "点击地图放置箭塔，右键取消";
+    // While a pad was the last device used.
+    static constexpr const char* BUILD_HINT_PAD_TEXT = "点击地图放置箭塔，手柄 B 键取消";
     // The free waves' switch, after the last level.
     static constexpr const char* SPAWN_SWITCH_ON_TEXT = "出怪：开";
     static constexpr const char* SPAWN_SWITCH_OFF_TEXT = "出怪：关";
@@ -163,6 +165,8 @@ private:
     void _push_notice(std::unique_ptr<Control> box);
     // B and Tab, heard while the world is paused too: each closes its own panel.
     void _read_panel_keys();
+    // The hints name the buttons of the device last used.
+    void _follow_device();
 
     HudWidgets _w;
     Label* _build_hint = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/hud/modal_panel.h"
+#include "game/hud/panel_kit.h"
 #include "game/rules/game_data.h"
 
 namespace eh::game {
@@ -20,7 +21,7 @@ public:
     static constexpr Color KIND_LINE_COLOR{0.65f, 0.65f, 0.65f};
     // The sell button's text starts with this; the gold it brings follows.
     static constexpr const char* SELL_TEXT = "回收";
-    static constexpr const char* CANCEL_TEXT = "取消";
+    static constexpr const char* CANCEL_TEXT = game::CANCEL_TEXT;
 
     // `on_sell` empty: no sell button. `worn`: the piece to compare with.
     ItemDetailDialog(InventoryEntry record, std::string action_text, std::function<void()> on_action,

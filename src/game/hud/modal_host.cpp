@@ -1,5 +1,8 @@
 #include "game/hud/modal_host.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/world.h"
 #include "game/hud/panel_kit.h"
 #include "game/playfield/main.h"
@@ -11,6 +14,31 @@ namespace eh::game {
 namespace {
 Player* find_player(const PanelContext& ctx) {
     return ctx.world ? ctx.world->find<Player>(ctx.player_id) : nullptr;
+}
+
+void collect_buttons(Control* c, std::vector<BaseButton*>& out) {
+    if (!c->visible()) return;
+    if (auto* b = dynamic_cast<BaseButton*>(c)) {
+        if (!b->disabled()) out.push_back(b);
+        return;
+    }
+    for (Control* child : c->child_controls()) collect_buttons(child, out);
+}
+
+float middle_y(const BaseButton* b) {
+    Rect r = b->global_rect();
+    return r.position.y + r.size.y * 0.5f;
+}
+
+float middle_x(const BaseButton* b) {
+    Rect r = b->global_rect();
+    return r.position.x + r.size.x * 0.5f;
+}
+
+std::vector<BaseButton*> flatten(const std::vector<std::vector<BaseButton*>>& rows) {
+    std::vector<BaseButton*> out;
+    for (const auto& row : rows) out.insert(out.end(), row.begin(), row.end());
+    return out;
 }
 }  // namespace
 
@@ -53,6 +81,156 @@ void ModalHost::_ready() {
     _ctx.world = world();
 }
 
+bool ModalHost::dispatch_input(const InputEvent& ev) {
+    if (const auto* a = std::get_if<GamepadAxisEvent>(&ev)) {
+        // Followed with no panel too: a stick held while walking when the bag opens has not moved
+        // the focus yet.
+        std::optional<Step> step;
+        if (a->axis == GamepadAxis::LeftX) step = _stick(_stick_x, a->value, Step::Left, Step::Right);
+        if (a->axis == GamepadAxis::LeftY) step = _stick(_stick_y, a->value, Step::Up, Step::Down);
+        if (!is_open()) return UILayer::dispatch_input(ev);
+        if (step) move_focus(*step);
+        return true;
+    }
+    const auto* b = std::get_if<GamepadButtonEvent>(&ev);
+    if (!b || !is_open()) return UILayer::dispatch_input(ev);
+    if (!b->pressed) return true;
+    switch (b->button) {
+        case GamepadButton::DPadLeft:
+            move_focus(Step::Left);
+            break;
+        case GamepadButton::DPadRight:
+            move_focus(Step::Right);
+            break;
+        case GamepadButton::DPadUp:
+            move_focus(Step::Up);
+            break;
+        case GamepadButton::DPadDown:
+            move_focus(Step::Down);
+            break;
+        case GamepadButton::A:
+            press_focused();
+            break;
+        case GamepadButton::B:
+            // The pad's way back is Escape's, panel by panel.
+            escape();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+std::optional<ModalHost::Step> ModalHost::_stick(int& held, float value, Step negative, Step positive) {
+    const int half = std::fabs(value) > STICK_STEP ? (value < 0 ? -1 : 1) : 0;
+    const int was = held;
+    held = half;
+    if (half == 0 || half == was) return std::nullopt;
+    return half < 0 ? negative : positive;
+}
+
+std::vector<std::vector<BaseButton*>> ModalHost::focus_rows() {
+    std::vector<std::vector<BaseButton*>> rows;
+    Slot& slot = _top();
+    if (!slot.view) return rows;
+    layout();
+    std::vector<BaseButton*> all;
+    collect_buttons(slot.view, all);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const BaseButton* a, const BaseButton* b) { return middle_y(a) < middle_y(b); });
+    for (BaseButton* b : all) {
+        // A row is the buttons whose middles lie within the height of its first one.
+        if (!rows.empty()) {
+            Rect first = rows.back().front()->global_rect();
+            if (middle_y(b) <= first.position.y + first.size.y) {
+                rows.back().push_back(b);
+                continue;
+            }
+        }
+        rows.push_back({b});
+    }
+    for (auto& row : rows)
+        std::stable_sort(row.begin(), row.end(),
+                         [](const BaseButton* a, const BaseButton* b) { return middle_x(a) < middle_x(b); });
+    return rows;
+}
+
+void ModalHost::_focus_on(Slot& slot, const std::vector<BaseButton*>& order, int index) {
+    slot.focus = {index, order[size_t(index)]->text()};
+}
+
+BaseButton* ModalHost::_resolve(Slot& slot) {
+    if (slot.focus.index < 0 || &slot != &_top()) return nullptr;
+    std::vector<BaseButton*> order = flatten(focus_rows());
+    if (order.empty()) return nullptr;
+    int i = slot.focus.index;
+    if (i >= int(order.size()) || order[size_t(i)]->text() != slot.focus.text) {
+        // Rebuilt or changed: the same text elsewhere, else the nearest place that still exists.
+        auto same = std::find_if(order.begin(), order.end(),
+                                 [&](const BaseButton* b) { return b->text() == slot.focus.text; });
+        i = same != order.end() ? int(same - order.begin()) : std::min(i, int(order.size()) - 1);
+    }
+    _focus_on(slot, order, i);
+    return order[size_t(i)];
+}
+
+BaseButton* ModalHost::focused() {
+    World* w = world();
+    if (!w || !w->input().gamepad_last_used()) return nullptr;
+    return _resolve(_top());
+}
+
+void ModalHost::move_focus(Step step) {
+    Slot& slot = _top();
+    std::vector<std::vector<BaseButton*>> rows = focus_rows();
+    std::vector<BaseButton*> order = flatten(rows);
+    if (order.empty()) return;
+    BaseButton* current = _resolve(slot);
+    if (!current) {
+        _focus_on(slot, order, 0);
+        return;
+    }
+    const int n = int(order.size());
+    const int at = slot.focus.index;
+    if (step == Step::Left || step == Step::Right) {
+        _focus_on(slot, order, (at + (step == Step::Right ? 1 : n - 1)) % n);
+        return;
+    }
+    size_t row = 0;
+    while (std::find(rows[row].begin(), rows[row].end(), current) == rows[row].end()) ++row;
+    const size_t r = rows.size();
+    const auto& next = rows[(row + (step == Step::Down ? 1 : r - 1)) % r];
+    const float x = middle_x(current);
+    BaseButton* nearest =
+        *std::min_element(next.begin(), next.end(), [x](const BaseButton* a, const BaseButton* b) {
+            return std::fabs(middle_x(a) - x) < std::fabs(middle_x(b) - x);
+        });
+    _focus_on(slot, order, int(std::find(order.begin(), order.end(), nearest) - order.begin()));
+}
+
+void ModalHost::press_focused() {
+    BaseButton* b = _resolve(_top());
+    if (!b) {
+        // The first press of a pad under a panel opened otherwise shows where the focus is.
+        move_focus(Step::Right);
+        return;
+    }
+    b->press();
+}
+
+void ModalHost::draw_layer(Canvas& canvas) {
+    UILayer::draw_layer(canvas);
+    BaseButton* b = focused();
+    if (!b) return;
+    Rect r = b->global_rect();
+    r.position -= Vec2{FOCUS_RING_GAP, FOCUS_RING_GAP};
+    r.size += Vec2{2 * FOCUS_RING_GAP, 2 * FOCUS_RING_GAP};
+    canvas.set_transform(Transform2D{});
+    canvas.set_clip(std::nullopt);
+    draw_rounded_border(canvas, r, ui_theme::BUTTON_RADIUS + FOCUS_RING_GAP, FOCUS_RING_WIDTH,
+                        FOCUS_RING_COLOR);
+}
+
 void ModalHost::_process(double delta) {
     UILayer::_process(delta);
     _retired.clear();
@@ -79,7 +257,11 @@ void ModalHost::_build_view(Slot& slot) {
 
 void ModalHost::_show(Slot& slot, std::unique_ptr<ModalPanel> panel, std::string_view reason) {
     slot.panel = std::move(panel);
+    slot.focus = {};
     _build_view(slot);
+    // Opened from a pad: the focus waits on the first button.
+    if (World* w = world(); w && w->input().gamepad_last_used())
+        if (std::vector<BaseButton*> order = flatten(focus_rows()); !order.empty()) _focus_on(slot, order, 0);
     _release_touch_controls();
     if (World* w = world()) w->hold_pause(reason);
 }

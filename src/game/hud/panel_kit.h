@@ -17,6 +17,7 @@ inline constexpr Color PANEL_OUTLINE{0.0f, 0.0f, 0.0f, 0.85f};
 inline constexpr Vec2 END_BUTTON_MIN{220, 46};
 // Texts of buttons that several panels share.
 inline constexpr const char* CLOSE_TEXT = "关闭";
+inline constexpr const char* CANCEL_TEXT = "取消";
 inline constexpr const char* RESTART_TEXT = "重新开始";
 
 // Black at half alpha over the whole screen; swallows every press and motion.

@@ -2,6 +2,7 @@
 // The portal's panel: the destinations the playfield's state allows at the moment it opens.
 
 #include "game/hud/modal_panel.h"
+#include "game/hud/panel_kit.h"
 
 namespace eh::game {
 
@@ -15,7 +16,7 @@ public:
     static constexpr const char* LEVEL1_TEXT = "进入第一关";
     static constexpr const char* LEVEL2_TEXT = "进入第二关";
     static constexpr const char* RETURN_TEXT = "回营地";
-    static constexpr const char* CANCEL_TEXT = "取消";
+    static constexpr const char* CANCEL_TEXT = game::CANCEL_TEXT;
     static constexpr const char* DROPS_WARNING = "地上还有未拾取的掉落，进入第二关后将消失";
     static constexpr const char* DROPS_WARNING_NAME = "DropsWarning";
 

@@ -2,6 +2,7 @@
 // Going home from the other world loses what still lies on its ground: asked before it happens.
 
 #include "game/hud/modal_panel.h"
+#include "game/hud/panel_kit.h"
 
 namespace eh::game {
 
@@ -11,7 +12,7 @@ public:
     static constexpr const char* TITLE = "回营地";
     static constexpr const char* LINE = "地上还有未拾取的掉落，离开后将消失";
     static constexpr const char* CONFIRM_TEXT = "仍然回营地";
-    static constexpr const char* CANCEL_TEXT = "取消";
+    static constexpr const char* CANCEL_TEXT = game::CANCEL_TEXT;
 
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;

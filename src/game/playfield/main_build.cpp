@@ -268,6 +268,9 @@ void Main::_build_input(const InputEvent& ev) {
             confirm_build();
         else if (k->key == Key::Escape)
             cancel_build_mode();
+    } else if (const auto* p = std::get_if<GamepadButtonEvent>(&ev)) {
+        // The pad's B backs out as the right button does; the hint says so.
+        if (p->pressed && p->button == GamepadButton::B) cancel_build_mode();
     }
     _update_build_preview();
 }

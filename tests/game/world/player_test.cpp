@@ -2,6 +2,7 @@
 
 #include "case_names.h"
 #include "fixtures/playfield_fixture.h"
+#include "game/records/controls.h"
 
 namespace eh::game::testing {
 namespace {
@@ -126,12 +127,11 @@ TEST_F(PlayfieldTest, ExistingActionsKeepTheirBindings) {
     world.input().action_add_binding("move_left", Binding::of(Key::J));
     start();
     EXPECT_EQ(world.input().bindings("move_left"), std::vector<Binding>{Binding::of(Key::J)});
-    EXPECT_EQ(world.input().bindings("move_right"),
-              (std::vector<Binding>{Binding::of(Key::D), Binding::of(Key::Right)}));
-    EXPECT_EQ(world.input().bindings("attack"),
-              (std::vector<Binding>{Binding::of(Key::Space), Binding::of(MouseButton::Left)}));
-    EXPECT_EQ(world.input().bindings("toggle_talent"), std::vector<Binding>{Binding::of(Key::Tab)});
-    EXPECT_EQ(world.input().bindings("toggle_inventory"), std::vector<Binding>{Binding::of(Key::B)});
+    // The others get their defaults, keys and pad inputs alike.
+    for (const ActionDefault& a : default_actions()) {
+        if (std::string_view(a.name) == "move_left") continue;
+        EXPECT_EQ(world.input().bindings(a.name), a.bindings) << a.name;
+    }
 }
 
 TEST_F(PlayfieldTest, LinksToTheHudAtTheEndOfTheFirstFrameAndThenPassesTheRecordsNotices) {

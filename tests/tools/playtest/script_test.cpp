@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/sdl_input.h"
+
 namespace eh::playtest {
 namespace {
 
@@ -57,6 +59,45 @@ TEST(ScriptParser, SpawnLootTakesARaritySlotAndAffixesAsGrantItemDoes) {
         {"spawn normal 10 20 rare ring atk=5", "only spawn loot"},
         {"grant item rare ring atk", "'atk' is no AFFIX=VALUE"},
     });
+}
+
+TEST(ScriptParser, PadLinesNameTheInputsAsSdlDoesWithinItsRange) {
+    expect_lines({
+        {"pad connect", nullptr},
+        {"pad disconnect", nullptr},
+        {"pad button a down", nullptr},
+        {"pad button dpright up", nullptr},
+        {"pad axis leftx -32768", nullptr},
+        {"pad axis righttrigger 32767", nullptr},
+        {"pad axis lefty 0", nullptr},
+        {"pad", "malformed command"},
+        {"pad connect now", "pad connect takes nothing more"},
+        {"pad press a", "pad takes connect, disconnect, button or axis"},
+        {"pad button a", "takes a name and a state"},
+        {"pad button A down", "'A' is no pad button name"},
+        {"pad button guide down", "'guide' is no pad button name"},
+        {"pad button start held", "down or up"},
+        {"pad axis leftx", "takes a name and a value"},
+        {"pad axis stick 5", "'stick' is no pad axis name"},
+        {"pad axis leftx 32768", "from -32768 to 32767"},
+        {"pad axis leftx -32769", "from -32768 to 32767"},
+        {"pad axis leftx 0.5", "from -32768 to 32767"},
+        {"pad axis leftx 99999999999999999999", "from -32768 to 32767"},
+    });
+}
+
+// The runner hands the names to SDL; each must be one SDL knows and the game has a name for.
+TEST(ScriptParser, EveryPadNameIsSdlsOwn) {
+    for (const std::string& n : PAD_BUTTON_NAMES) {
+        SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
+        EXPECT_TRUE(gamepad_button_from_sdl(b)) << n;
+        EXPECT_EQ(SDL_GameControllerGetStringForButton(b), n);
+    }
+    for (const std::string& n : PAD_AXIS_NAMES) {
+        SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(n.c_str());
+        EXPECT_TRUE(gamepad_axis_from_sdl(a)) << n;
+        EXPECT_EQ(SDL_GameControllerGetStringForAxis(a), n);
+    }
 }
 
 TEST(ScriptParser, AByteOrderMarkOnlyAtTheStartIsNoPartOfTheScript) {

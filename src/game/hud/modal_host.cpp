@@ -57,6 +57,14 @@ void ModalHost::_process(double delta) {
         world()->hold_pause(_panel.panel->pause_reason());
 }
 
+bool ModalHost::dispatch_input(const InputEvent& ev) {
+    if (const auto* k = std::get_if<KeyEvent>(&ev); k && visible()) {
+        Slot& top = _dialog.view ? _dialog : _panel;
+        if (top.view && top.panel->_key_input(_ctx, *k)) return true;
+    }
+    return UILayer::dispatch_input(ev);
+}
+
 std::string_view ModalHost::open_name() const {
     return _panel.panel && _panel.view ? _panel.panel->name() : std::string_view();
 }

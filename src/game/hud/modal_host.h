@@ -19,6 +19,8 @@ public:
     ModalHost();
     void _ready() override;
     void _process(double delta) override;
+    // Keys go to the topmost panel first, so one that waits for a key keeps it from the game.
+    bool dispatch_input(const InputEvent& ev) override;
 
     void set_player(NodeId player) { _ctx.player_id = player; }
     PanelContext& context() { return _ctx; }

@@ -9,6 +9,7 @@
 
 namespace eh {
 class Control;
+struct KeyEvent;
 class World;
 }  // namespace eh
 
@@ -47,6 +48,13 @@ public:
     // The dimming beneath the content. A dialog's lighter one closes the dialog on any press.
     virtual float overlay_alpha() const { return 0.5f; }
     virtual bool closes_on_outside_press() const { return false; }
+    // A key event, before the rest of the game hears it (the engine's input has seen it already);
+    // true when the panel took it. Only the topmost of the panel and its dialog is asked.
+    virtual bool _key_input(PanelContext& ctx, const KeyEvent& ev) {
+        (void)ctx;
+        (void)ev;
+        return false;
+    }
 };
 
 }  // namespace eh::game

@@ -1,6 +1,7 @@
 #include "game/hud/settings_panel.h"
 
 #include "engine/world.h"
+#include "game/hud/key_settings_panel.h"
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/touch/joystick.h"
@@ -40,6 +41,8 @@ std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
         raw->set_checked(_is_joystick_hidden(ctx));
     };
     column->add(std::move(check));
+    centred_button(column, KEYS_TEXT, SWITCH_MIN,
+                   [&ctx] { ctx.host->switch_to(std::make_unique<KeySettingsPanel>()); });
     centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
     return panel;
 }

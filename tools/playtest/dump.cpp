@@ -1,5 +1,7 @@
 #include "dump.h"
 
+#include <iterator>
+
 #include "dump_hud.h"
 #include "engine/ui.h"
 
@@ -373,6 +375,8 @@ std::string binding_name(const Binding& b) {
                                                   "dpright"};
     static constexpr const char* PAD_AXES[] = {"leftx",  "lefty",       "rightx",
                                                "righty", "lefttrigger", "righttrigger"};
+    static_assert(std::size(PAD_BUTTONS) == static_cast<size_t>(GamepadButton::Count));
+    static_assert(std::size(PAD_AXES) == static_cast<size_t>(GamepadAxis::Count));
     switch (b.type) {
         case Binding::Type::Key:
             return std::string(key_name(b.key));

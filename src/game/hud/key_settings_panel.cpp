@@ -105,9 +105,13 @@ std::unique_ptr<Control> KeySettingsPanel::build(PanelContext& ctx) {
             };
             grid->add(std::move(button));
         }
-        auto others = std::make_unique<Label>(others_text(*input, a.name), 15, OTHERS_COLOR);
-        others->set_custom_minimum_size({OTHERS_WIDTH, 0});
-        grid->add(std::move(others));
+        // A bare cell where there is nothing else, so the panel lists no empty line.
+        const std::string others = others_text(*input, a.name);
+        std::unique_ptr<Control> last =
+            others.empty() ? std::make_unique<Control>() : std::make_unique<Label>(others, 15, OTHERS_COLOR);
+        last->set_custom_minimum_size({OTHERS_WIDTH, 0});
+        last->set_mouse_filter(MouseFilter::Ignore);
+        grid->add(std::move(last));
     }
     auto centre = std::make_unique<CenterContainer>();
     centre->add(std::move(grid));

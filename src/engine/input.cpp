@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace eh {
 
@@ -20,6 +21,114 @@ bool is_press_event(const InputEvent& ev) {
     if (auto* m = std::get_if<MouseButtonEvent>(&ev)) return m->pressed;
     if (auto* t = std::get_if<TouchEvent>(&ev)) return t->pressed;
     return false;
+}
+
+namespace {
+// In the enum's order, from A on; the table's length is checked against the enum below.
+constexpr std::string_view KEY_NAMES[] = {
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "Space",
+    "Enter",
+    "Escape",
+    "Tab",
+    "Backspace",
+    "Delete",
+    "Insert",
+    "Home",
+    "End",
+    "PageUp",
+    "PageDown",
+    "Left",
+    "Right",
+    "Up",
+    "Down",
+    "LeftShift",
+    "RightShift",
+    "LeftCtrl",
+    "RightCtrl",
+    "LeftAlt",
+    "RightAlt",
+    "Minus",
+    "Equals",
+    "LeftBracket",
+    "RightBracket",
+    "Backslash",
+    "Semicolon",
+    "Apostrophe",
+    "Grave",
+    "Comma",
+    "Period",
+    "Slash",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12",
+};
+static_assert(std::size(KEY_NAMES) == static_cast<size_t>(Key::Count) - 1, "one name per key");
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string_view key_name(Key key) {
+    const auto i = static_cast<size_t>(key);
+    if (key == Key::Unknown || i >= static_cast<size_t>(Key::Count)) return {};
+    return KEY_NAMES[i - 1];
+}
+
+std::optional<Key> key_from_name(std::string_view name) {
+    for (size_t i = 0; i < std::size(KEY_NAMES); ++i)
+        if (same_letters(KEY_NAMES[i], name)) return static_cast<Key>(i + 1);
+    return std::nullopt;
 }
 
 bool Binding::same_input(const Binding& other) const {

@@ -99,6 +99,13 @@ enum class Key : uint16_t {
     Count
 };
 
+// Stable names for the settings file: "A".."Z", "0".."9", "F1".."F12", and the enum's own words for
+// the rest ("Space", "Enter", "LeftShift", "Comma"), none with a comma or a blank, so a list of them
+// reads back. Empty for Unknown and Count.
+std::string_view key_name(Key key);
+// Case-insensitive; nothing for a name of no key.
+std::optional<Key> key_from_name(std::string_view name);
+
 enum class MouseButton : uint8_t { Left = 1, Middle = 2, Right = 3 };
 
 enum class GamepadButton : uint8_t {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace eh {
 namespace {
@@ -293,6 +297,45 @@ TEST(InputEvents, GamepadEventsHaveNoPosition) {
         EXPECT_FALSE(is_press_event(ev));
     }
     EXPECT_EQ(event_position(WheelEvent{{3, 4}, 1}), (Vec2{3, 4}));
+}
+
+TEST(KeyNames, EveryKeyHasOneNameThatReadsBack) {
+    std::vector<std::string_view> seen;
+    for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
+        const auto key = static_cast<Key>(i);
+        const std::string_view name = key_name(key);
+        SCOPED_TRACE(std::string(name));
+        ASSERT_FALSE(name.empty());
+        // Lists of names are split at commas and trimmed of blanks.
+        EXPECT_EQ(name.find_first_of(", \t"), std::string_view::npos);
+        EXPECT_EQ(key_from_name(name), key);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end());
+        seen.push_back(name);
+    }
+    EXPECT_EQ(key_name(Key::Unknown), "");
+    EXPECT_EQ(key_name(Key::Count), "");
+}
+
+TEST(KeyNames, NamesReadWhateverTheirCaseAndNothingElseReads) {
+    const std::pair<std::string_view, std::optional<Key>> cases[] = {
+        {"W", Key::W},
+        {"w", Key::W},
+        {"space", Key::Space},
+        {"F11", Key::F11},
+        {"f1", Key::F1},
+        {"0", Key::Num0},
+        {"up", Key::Up},
+        {"LEFTSHIFT", Key::LeftShift},
+        {"Comma", Key::Comma},
+        {"", std::nullopt},
+        {" W", std::nullopt},
+        {"W,Up", std::nullopt},
+        {"Num0", std::nullopt},
+        {"F13", std::nullopt},
+        {"Unknown", std::nullopt},
+        {"\xe4\xb8\x8a", std::nullopt},
+    };
+    for (const auto& [name, key] : cases) EXPECT_EQ(key_from_name(name), key) << name;
 }
 
 }  // namespace

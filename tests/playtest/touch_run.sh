@@ -98,7 +98,7 @@ assert not any(bag["actions"].values()), bag["actions"]
 panel = settings["hud"]["panel"]
 assert panel["name"] == "SettingsPanel" and panel["title"] == "设置", panel
 assert [c["text"] for c in panel["checks"]] == ["隐藏移动摇杆"] and not panel["checks"][0]["checked"], panel["checks"]
-assert [b["text"] for b in panel["buttons"]] == ["关闭"], panel["buttons"]
+assert [b["text"] for b in panel["buttons"]] == ["按键设置", "关闭"], panel["buttons"]
 assert hidden["hud"]["panel"]["checks"][0]["checked"], hidden["hud"]["panel"]
 s = hidden["joystick"]
 assert s["hide_visual"] and not s["visible"], s

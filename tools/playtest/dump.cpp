@@ -1,5 +1,7 @@
 #include "dump.h"
 
+#include <iterator>
+
 #include "dump_hud.h"
 #include "engine/ui.h"
 
@@ -354,6 +356,54 @@ json dump_actions(const Input& in) {
     return out;
 }
 
+// A binding as the runner's commands name it: a key by its settings name ("W"), else
+// "mouse:left", "pad:a", "pad:leftx-" (SDL's names for the pad's buttons and axes).
+std::string binding_name(const Binding& b) {
+    static constexpr const char* PAD_BUTTONS[] = {"a",
+                                                  "b",
+                                                  "x",
+                                                  "y",
+                                                  "back",
+                                                  "start",
+                                                  "leftstick",
+                                                  "rightstick",
+                                                  "leftshoulder",
+                                                  "rightshoulder",
+                                                  "dpup",
+                                                  "dpdown",
+                                                  "dpleft",
+                                                  "dpright"};
+    static constexpr const char* PAD_AXES[] = {"leftx",  "lefty",       "rightx",
+                                               "righty", "lefttrigger", "righttrigger"};
+    static_assert(std::size(PAD_BUTTONS) == static_cast<size_t>(GamepadButton::Count));
+    static_assert(std::size(PAD_AXES) == static_cast<size_t>(GamepadAxis::Count));
+    switch (b.type) {
+        case Binding::Type::Key:
+            return std::string(key_name(b.key));
+        case Binding::Type::Mouse:
+            return b.button == MouseButton::Left     ? "mouse:left"
+                   : b.button == MouseButton::Middle ? "mouse:middle"
+                                                     : "mouse:right";
+        case Binding::Type::GamepadButton:
+            return std::string("pad:") + PAD_BUTTONS[static_cast<size_t>(b.pad_button)];
+        case Binding::Type::GamepadAxis:
+            return std::string("pad:") + PAD_AXES[static_cast<size_t>(b.axis)] +
+                   (b.axis_sign < 0 ? "-" : "+");
+    }
+    return "";
+}
+
+// Every action's bindings in force, keys first as the key settings show them.
+json dump_bindings(const Input& in) {
+    json out = json::object();
+    for (const std::string& a : in.actions()) {
+        json list = json::array();
+        for (const Binding& b : in.bindings(a)) list.push_back(binding_name(b));
+        out[a] = list;
+    }
+    return out;
+}
+
 }  // namespace
 
 json dump_world(const World& world) {
@@ -386,6 +436,7 @@ json dump_world(const World& world) {
     auto* button = main ? main->find_child_of_type<AttackButton>() : nullptr;
     out["attack_button"] = button ? dump_attack_button(*button) : json(nullptr);
     out["actions"] = dump_actions(world.input());
+    out["bindings"] = dump_bindings(world.input());
     if (const Node* merchant = world.first_in_group("merchant")) {
         if (auto* m2 = dynamic_cast<const Node2D*>(merchant))
             out["merchant"] = {{"pos", point(m2->global_position())}};

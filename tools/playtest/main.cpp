@@ -325,11 +325,12 @@ private:
                 _world.input().action_press(a[0]);
             else
                 _world.input().action_release(a[0]);
-        } else if (c.name == "key") {
+        } else if (c.name == "key" || c.name == "keydown" || c.name == "keyup") {
             auto key = key_from_sdl_name(a[0]);
             if (!key) return "unknown key name " + playtest::echoed(a[0]);
-            _world.push_input(KeyEvent{*key, true, false});
-            _world.push_input(KeyEvent{*key, false, false});
+            // A held key stays down over the waits that follow, as a finger on it would.
+            if (c.name != "keyup") _world.push_input(KeyEvent{*key, true, false});
+            if (c.name != "keydown") _world.push_input(KeyEvent{*key, false, false});
         } else if (c.name == "click") {
             Vec2 p{num(0), num(1)};
             MouseButton b = a.size() == 3 ? MouseButton::Right : MouseButton::Left;

@@ -15,6 +15,8 @@ const std::vector<CommandSpec>& command_specs() {
         {"press", 1, 1, "press ACTION"},
         {"release", 1, 1, "release ACTION"},
         {"key", 1, 1, "key SDL_KEY_NAME"},
+        {"keydown", 1, 1, "keydown SDL_KEY_NAME"},
+        {"keyup", 1, 1, "keyup SDL_KEY_NAME"},
         {"click", 2, 3, "click X Y [right]"},
         {"move", 2, 2, "move X Y"},
         {"touch", 4, 4, "touch down|up|drag ID X Y"},

@@ -82,6 +82,11 @@ void ModalHost::_ready() {
 }
 
 bool ModalHost::dispatch_input(const InputEvent& ev) {
+    // Keys go to the topmost panel first, so one that waits for a key keeps it from the game.
+    if (const auto* k = std::get_if<KeyEvent>(&ev); k && visible()) {
+        Slot& top = _dialog.view ? _dialog : _panel;
+        if (top.view && top.panel->_key_input(_ctx, *k)) return true;
+    }
     if (const auto* a = std::get_if<GamepadAxisEvent>(&ev)) {
         // Followed with no panel too: a stick held while walking when the bag opens has not moved
         // the focus yet.

@@ -29,7 +29,8 @@ public:
 
     void _ready() override;
     void _process(double delta) override;
-    // Pads steer the focus while a panel stands; pointers go to the controls as in any layer.
+    // Keys go to the topmost panel first, so one that waits for a key keeps it from the game;
+    // pads steer the focus while a panel stands; pointers go to the controls as in any layer.
     bool dispatch_input(const InputEvent& ev) override;
     void draw_layer(Canvas& canvas) override;
 

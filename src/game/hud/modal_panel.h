@@ -9,6 +9,7 @@
 
 namespace eh {
 class Control;
+struct KeyEvent;
 class World;
 }  // namespace eh
 
@@ -50,6 +51,13 @@ public:
     // Escape while this is the top of the modal layer: by default what its "关闭" or "取消" does.
     // A panel left only through its own choices overrides it with nothing.
     virtual void _on_escape(PanelContext& ctx);
+    // A key event, before the rest of the game hears it (the engine's input has seen it already);
+    // true when the panel took it. Only the topmost of the panel and its dialog is asked.
+    virtual bool _key_input(PanelContext& ctx, const KeyEvent& ev) {
+        (void)ctx;
+        (void)ev;
+        return false;
+    }
 };
 
 }  // namespace eh::game

@@ -49,7 +49,8 @@ std::unique_ptr<Control> PausePanel::build(PanelContext& ctx) {
     auto panel = _make_panel_box(TITLE, column);
     centred_button(column, RESUME_TEXT, BUTTON_MIN, [&ctx] { ctx.host->close(); })->set_name("ResumeButton");
     centred_button(column, KEYS_TEXT, BUTTON_MIN, [&ctx] {
-        ctx.host->switch_to(std::make_unique<KeySettingsPanel>());
+        ctx.host->switch_to(
+            std::make_unique<KeySettingsPanel>([] { return std::make_unique<PausePanel>(); }));
     })->set_name("KeysButton");
     centred_button(column, DISPLAY_TEXT, BUTTON_MIN, [&ctx] {
         ctx.host->switch_to(std::make_unique<DisplayPanel>());

@@ -1,6 +1,7 @@
 #include "game/hud/settings_panel.h"
 
 #include "engine/world.h"
+#include "game/hud/key_settings_panel.h"
 #include "game/hud/modal_host.h"
 #include "game/hud/panel_kit.h"
 #include "game/touch/joystick.h"
@@ -45,6 +46,10 @@ std::unique_ptr<Control> SettingsPanel::build(PanelContext& ctx) {
     VBox* column = nullptr;
     auto panel = _make_panel_box("设置", column);
     _add_hide_joystick_switch(column, ctx);
+    centred_button(column, KEYS_TEXT, SWITCH_MIN, [&ctx] {
+        ctx.host->switch_to(
+            std::make_unique<KeySettingsPanel>([] { return std::make_unique<SettingsPanel>(); }));
+    });
     centred_button(column, CLOSE_TEXT, CLOSE_BUTTON_MIN, [&ctx] { ctx.host->close(); });
     return panel;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The settings: the switch that hides the movement stick, and "关闭".
+// The settings: the switch that hides the movement stick, the way to the key settings, and "关闭".
 
 #include "game/hud/modal_panel.h"
 
@@ -14,6 +14,7 @@ class SettingsPanel final : public ModalPanel {
 public:
     static constexpr std::string_view NAME = "SettingsPanel";
     static constexpr const char* HIDE_STICK_TEXT = "隐藏移动摇杆";
+    static constexpr const char* KEYS_TEXT = "按键设置";
     std::string_view name() const override { return NAME; }
     std::unique_ptr<Control> build(PanelContext& ctx) override;
 

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/timer.h"
 #include "engine/world.h"
+#include "game/records/controls.h"
 #include "game/world/camp.h"
 #include "game/world/enemy.h"
 #include "game/world/hud_port.h"
@@ -35,6 +36,11 @@ void Main::_ready() {
     _composed_run_objects.clear();
     add_to_group("main");
     set_pause_mode(PauseMode::Always);
+    // The one place the saved keys are taken. A restart keeps the world's input and with it the
+    // keys in force, so only the first start reads them (and tells what it could not take).
+    ensure_actions(world()->input());
+    if (settings() && !_options.saved_keys_applied) apply_saved_keys(world()->input(), *settings());
+    _options.saved_keys_applied = true;
     _load_tree_fixed();
     _build_home_world();
     _waves._start_level(1);

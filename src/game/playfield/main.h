@@ -46,6 +46,8 @@ struct PlayfieldOptions {
     // The user's settings, read from `data_dir` by the first playfield when not given; restarts
     // carry the same object, so the file is read once per program.
     std::shared_ptr<Settings> settings{};
+    // Set by the first start, which gave the world's input the saved keys; restarts keep that input.
+    bool saved_keys_applied = false;
     // The wave step runs (off: the world stays as the test builds it).
     bool waves = true;
     // Trees are planted at start and regrow.

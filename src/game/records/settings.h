@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/config_file.h"
 
@@ -38,6 +40,13 @@ public:
     int64_t get(const SettingKey<int64_t>& key) const;
     double get(const SettingKey<double>& key) const;
     std::string get(const SettingKey<std::string_view>& key) const;
+
+    // For a user that reads a whole section of its own: its keys in file order, and an entry as it
+    // stands, whatever its type.
+    std::vector<std::string> keys(std::string_view section) const { return _in_force.section_keys(section); }
+    std::optional<ConfigValue> find(std::string_view section, std::string_view key) const {
+        return _in_force.get(section, key);
+    }
 
     // Puts the value in force and saves it at once; returns what is in force afterwards. A file
     // that cannot be trusted is left as it is and the value holds until the program ends; when the

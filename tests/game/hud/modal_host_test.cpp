@@ -114,5 +114,54 @@ TEST_F(ModalHostTest, EachPanelHoldsItsOwnReason) {
     EXPECT_EQ(reasons(), (std::vector<std::string>{"decorate_mode"}));
 }
 
+// Takes the keys it is given when `takes`, and keeps what it was asked.
+class KeyTakerPanel final : public ModalPanel {
+public:
+    KeyTakerPanel(std::string name, bool takes) : _name(std::move(name)), _takes(takes) {}
+    std::string_view name() const override { return _name; }
+    std::unique_ptr<Control> build(PanelContext&) override { return std::make_unique<Button>(_name); }
+    bool _key_input(PanelContext&, const KeyEvent& ev) override {
+        asked.push_back(ev.key);
+        return _takes;
+    }
+    std::vector<Key> asked;
+
+private:
+    std::string _name;
+    bool _takes;
+};
+
+// A layer right under the modal one: what it hears, the rest of the game hears.
+class UnderModalKeys : public ScreenLayer {
+public:
+    UnderModalKeys() : ScreenLayer("UnderModalKeys") { set_layer_index(ModalHost::LAYER_INDEX - 1); }
+    bool dispatch_input(const InputEvent& ev) override {
+        if (auto* k = std::get_if<KeyEvent>(&ev)) heard.push_back(k->key);
+        return false;
+    }
+    std::vector<Key> heard;
+};
+
+TEST_F(ModalHostTest, KeysGoToTheTopmostPanelFirstAndOnOnlyWhenItLeavesThem) {
+    start_hud();
+    auto* below = main_node()->add(std::make_unique<UnderModalKeys>());
+    world.push_input(KeyEvent{Key::K, true});
+    EXPECT_EQ(below->heard, std::vector<Key>{Key::K});
+    auto panel = std::make_unique<KeyTakerPanel>("Taker", true);
+    KeyTakerPanel* taker = panel.get();
+    ASSERT_TRUE(host().open(std::move(panel)));
+    world.push_input(KeyEvent{Key::J, true});
+    EXPECT_EQ(taker->asked, std::vector<Key>{Key::J});
+    EXPECT_EQ(below->heard, std::vector<Key>{Key::K});
+    // A dialog above is asked instead; one that leaves the key lets it through, past the panel.
+    auto dialog = std::make_unique<KeyTakerPanel>("Leaver", false);
+    KeyTakerPanel* leaver = dialog.get();
+    host().open_dialog(std::move(dialog));
+    world.push_input(KeyEvent{Key::L, true});
+    EXPECT_EQ(leaver->asked, std::vector<Key>{Key::L});
+    EXPECT_EQ(taker->asked, std::vector<Key>{Key::J});
+    EXPECT_EQ(below->heard, (std::vector<Key>{Key::K, Key::L}));
+}
+
 }  // namespace
 }  // namespace eh::game::testing

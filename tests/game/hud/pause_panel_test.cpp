@@ -227,7 +227,13 @@ const EscapeCase ESCAPE_CASES[] = {
     {"ConfirmationIsCancelledFirst",
      opens_with_dialog<PausePanel, ConfirmDialog>([] { return std::make_unique<ConfirmDialog>("?", [] {}); }),
      "PausePanel"},
-    {"KeySettingsGoBack", opens<KeySettingsPanel>(), "PausePanel"},
+    {"KeySettingsGoBackToTheMenuTheyCameFrom",
+     [](Hud&, ModalHost& host, Main&) {
+         ASSERT_TRUE(
+             host.open(std::make_unique<KeySettingsPanel>([] { return std::make_unique<PausePanel>(); })));
+     },
+     "PausePanel"},
+    {"KeySettingsOnTheirOwnClose", opens<KeySettingsPanel>(), ""},
     {"SoundAndDisplayGoesBack", opens<DisplayPanel>(), "PausePanel"},
     {"TalentsClose", opens<TalentPanel>(), ""},
     {"BagCloses", opens<InventoryPanel>(), ""},

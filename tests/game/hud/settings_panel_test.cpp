@@ -39,7 +39,7 @@ TEST_F(SettingsPanelTest, TheSettingsButtonOpensItUnderTheModalRule) {
     EXPECT_FALSE(hide_switch()->checked());
     std::vector<std::string> buttons;
     for (Button* b : panel_buttons()) buttons.push_back(b->text());
-    EXPECT_EQ(buttons, std::vector<std::string>{"关闭"});
+    EXPECT_EQ(buttons, (std::vector<std::string>{SettingsPanel::KEYS_TEXT, "关闭"}));
     // The overlay keeps the HUD's own buttons from opening anything else.
     EXPECT_TRUE(click(w().inventory));
     EXPECT_EQ(panel_name(), "SettingsPanel");

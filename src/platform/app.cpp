@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +58,17 @@ bool App::is_fullscreen() const {
            (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+void App::_set_window_icon() {
+    const std::filesystem::path file = find_asset_root() / "icon" / "emberhold_64.png";
+    SDL_Surface* icon = IMG_Load(file.string().c_str());
+    if (!icon) {
+        std::cerr << "emberhold: no window icon (" << file.string() << ": " << IMG_GetError() << ")\n";
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void App::toggle_fullscreen() {
     if (!_window) return;
     if (SDL_SetWindowFullscreen(_window, is_fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -83,6 +95,7 @@ int App::run() {
         SDL_Quit();
         return 1;
     }
+    _set_window_icon();
     SDL_Renderer* renderer =
         SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {

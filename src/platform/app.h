@@ -51,6 +51,10 @@ public:
     World& world() { return _world; }
 
 private:
+    // The generated icon, for the window's title bar and the task bar; without it the window
+    // keeps the system's, and standard error says so once.
+    void _set_window_icon();
+
     RootFactory _make_root;
     StartHook _on_start;
     FocusLostHook _on_focus_lost;

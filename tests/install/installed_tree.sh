@@ -20,8 +20,10 @@ actual=$(cd "$prefix" && find . -path ./share/emberhold/assets -prune -o -type f
 [[ $actual == "$(sort <<<"$expected")" ]] || fail "installed files outside the art differ:"$'\n'"$actual"
 [[ -x $prefix/bin/emberhold ]] || fail "bin/emberhold is not executable"
 
-# The art is what the generator drew, without its review sheet, its build stamp or the icons.
-drawn=$(cd "$build/assets" && find . -type f ! -name .stamp ! -name contact_sheet.png ! -path './icon/*' -printf '%P\n' | sort)
+# The art is what the generator drew, without its review sheet, its build stamp or the desktop's
+# larger icons (the window's own, 64 px, stays).
+drawn=$(cd "$build/assets" && find . -type f ! -name .stamp ! -name contact_sheet.png \
+  ! -name emberhold_128.png ! -name emberhold_256.png -printf '%P\n' | sort)
 installed=$(cd "$prefix/share/emberhold/assets" && find . -type f -printf '%P\n' | sort)
 [[ -n $drawn && $installed == "$drawn" ]] || fail "installed art differs from build/assets:"$'\n'"$(diff <(echo "$drawn") <(echo "$installed"))"
 cmp -s "$build/assets/camp_1.png" "$prefix/share/emberhold/assets/camp_1.png" || fail "camp_1.png differs"

@@ -1,9 +1,8 @@
 #include "dump.h"
 
-#include <iterator>
-
 #include "dump_hud.h"
 #include "engine/ui.h"
+#include "script.h"
 
 #include "game/playfield/main.h"
 #include "game/touch/attack_button.h"
@@ -359,24 +358,6 @@ json dump_actions(const Input& in) {
 // A binding as the runner's commands name it: a key by its settings name ("W"), else
 // "mouse:left", "pad:a", "pad:leftx-" (SDL's names for the pad's buttons and axes).
 std::string binding_name(const Binding& b) {
-    static constexpr const char* PAD_BUTTONS[] = {"a",
-                                                  "b",
-                                                  "x",
-                                                  "y",
-                                                  "back",
-                                                  "start",
-                                                  "leftstick",
-                                                  "rightstick",
-                                                  "leftshoulder",
-                                                  "rightshoulder",
-                                                  "dpup",
-                                                  "dpdown",
-                                                  "dpleft",
-                                                  "dpright"};
-    static constexpr const char* PAD_AXES[] = {"leftx",  "lefty",       "rightx",
-                                               "righty", "lefttrigger", "righttrigger"};
-    static_assert(std::size(PAD_BUTTONS) == static_cast<size_t>(GamepadButton::Count));
-    static_assert(std::size(PAD_AXES) == static_cast<size_t>(GamepadAxis::Count));
     switch (b.type) {
         case Binding::Type::Key:
             return std::string(key_name(b.key));
@@ -385,10 +366,9 @@ std::string binding_name(const Binding& b) {
                    : b.button == MouseButton::Middle ? "mouse:middle"
                                                      : "mouse:right";
         case Binding::Type::GamepadButton:
-            return std::string("pad:") + PAD_BUTTONS[static_cast<size_t>(b.pad_button)];
+            return "pad:" + PAD_BUTTON_NAMES.at(static_cast<size_t>(b.pad_button));
         case Binding::Type::GamepadAxis:
-            return std::string("pad:") + PAD_AXES[static_cast<size_t>(b.axis)] +
-                   (b.axis_sign < 0 ? "-" : "+");
+            return "pad:" + PAD_AXIS_NAMES.at(static_cast<size_t>(b.axis)) + (b.axis_sign < 0 ? "-" : "+");
     }
     return "";
 }

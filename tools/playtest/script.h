@@ -48,7 +48,8 @@ inline constexpr long long MAX_XP_GRANT = 10'000'000;
 inline constexpr long long MAX_WAIT_FRAMES = 24 * 216'000;
 // Finger ids are labels; a screen tracks ten or so fingers, and no script needs more than a few.
 inline constexpr long long MAX_TOUCH_ID = 1'000;
-// The pad's inputs as SDL names them, those the game has a name for; an axis is SDL's 16 bits.
+// The pad's inputs as SDL names them, those the game has a name for, in the order of the engine's
+// GamepadButton and GamepadAxis (the dump names bindings by them); an axis is SDL's 16 bits.
 inline const std::vector<std::string> PAD_BUTTON_NAMES = {"a",
                                                           "b",
                                                           "x",

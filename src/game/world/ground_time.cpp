@@ -8,14 +8,17 @@
 
 namespace eh::game {
 
-GroundTime::Step GroundTime::step(double delta, bool ages) {
+bool GroundTime::lying(Node& drop, double delta, bool ages) {
+    if (drop.is_queued_for_deletion()) return false;
     if (_pickup_delay > 0) {
         _pickup_delay = count_down(_pickup_delay, delta);
-        return Step::Grace;
+        return false;
     }
-    if (!ages) return Step::Lying;
+    if (!ages) return true;
     _lifetime = count_down(_lifetime, delta);
-    return _lifetime <= 0 ? Step::Expired : Step::Lying;
+    if (_lifetime > 0) return true;
+    drop.queue_free();
+    return false;
 }
 
 Player* player_in_reach(const Node2D& drop) {

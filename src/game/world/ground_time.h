@@ -12,13 +12,13 @@ class Player;
 
 class GroundTime {
 public:
-    enum class Step { Grace, Lying, Expired };
-
     constexpr GroundTime(double pickup_delay, double lifetime)
         : _pickup_delay(pickup_delay), _lifetime(lifetime) {}
 
-    // The grace runs out first; a drop that does not `age` lies for good after it.
-    Step step(double delta, bool ages = true);
+    // One frame on the ground: the grace runs out first, then the time it lies (a drop that
+    // does not `age` lies for good). True while it may be collected now; false in its grace, once
+    // queued for removal, and when its time is up, which queues `drop` for removal.
+    bool lying(Node& drop, double delta, bool ages = true);
 
     double pickup_delay() const { return _pickup_delay; }
     double lifetime() const { return _lifetime; }

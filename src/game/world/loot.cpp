@@ -23,13 +23,7 @@ void Loot::_ready() {
 }
 
 void Loot::_process(double delta) {
-    if (is_queued_for_deletion()) return;
-    GroundTime::Step step = _time.step(delta);
-    if (step == GroundTime::Step::Grace) return;
-    if (step == GroundTime::Step::Expired) {
-        queue_free();
-        return;
-    }
+    if (!_time.lying(*this, delta)) return;
     if (auto alpha = _time.fade()) _sprite->set_modulate(equipment.color.with_alpha(*alpha));
     // A full bag leaves the piece here; the same attempt comes again next frame.
     if (Player* player = player_in_reach(*this); player && player->status().add_to_inventory(equipment))

@@ -28,13 +28,7 @@ void MainWeaponDrop::_ready() {
 }
 
 void MainWeaponDrop::_process(double delta) {
-    if (is_queued_for_deletion()) return;
-    GroundTime::Step step = _time.step(delta);
-    if (step == GroundTime::Step::Grace) return;
-    if (step == GroundTime::Step::Expired) {
-        queue_free();
-        return;
-    }
+    if (!_time.lying(*this, delta)) return;
     if (auto alpha = _time.fade()) set_modulate(colors::WHITE.with_alpha(*alpha));
     Player* player = player_in_reach(*this);
     if (!player) {

@@ -51,14 +51,8 @@ void ResourcePickup::_ready() {
 }
 
 void ResourcePickup::_process(double delta) {
-    if (is_queued_for_deletion()) return;
     // The level's chest lies until it is collected.
-    GroundTime::Step step = _time.step(delta, pickup_type != "chest");
-    if (step == GroundTime::Step::Grace) return;
-    if (step == GroundTime::Step::Expired) {
-        queue_free();
-        return;
-    }
+    if (!_time.lying(*this, delta, pickup_type != "chest")) return;
     if (auto alpha = _time.fade()) _sprite->set_modulate(color.with_alpha(*alpha));
     if (player_in_reach(*this)) _collect();
 }

@@ -88,14 +88,21 @@ TEST(ScriptParser, PadLinesNameTheInputsAsSdlDoesWithinItsRange) {
 
 // The runner hands the names to SDL; each must be one SDL knows and the game has a name for.
 TEST(ScriptParser, EveryPadNameIsSdlsOwn) {
-    for (const std::string& n : PAD_BUTTON_NAMES) {
+    // In the engine's order too, which the dump's binding names rely on.
+    ASSERT_EQ(PAD_BUTTON_NAMES.size(), static_cast<size_t>(GamepadButton::Count));
+    ASSERT_EQ(PAD_AXIS_NAMES.size(), static_cast<size_t>(GamepadAxis::Count));
+    for (size_t i = 0; i < PAD_BUTTON_NAMES.size(); ++i) {
+        const std::string& n = PAD_BUTTON_NAMES[i];
         SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
         EXPECT_TRUE(gamepad_button_from_sdl(b)) << n;
+        EXPECT_EQ(gamepad_button_from_sdl(b), std::optional(static_cast<GamepadButton>(i))) << n;
         EXPECT_EQ(SDL_GameControllerGetStringForButton(b), n);
     }
-    for (const std::string& n : PAD_AXIS_NAMES) {
+    for (size_t i = 0; i < PAD_AXIS_NAMES.size(); ++i) {
+        const std::string& n = PAD_AXIS_NAMES[i];
         SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(n.c_str());
         EXPECT_TRUE(gamepad_axis_from_sdl(a)) << n;
+        EXPECT_EQ(gamepad_axis_from_sdl(a), std::optional(static_cast<GamepadAxis>(i))) << n;
         EXPECT_EQ(SDL_GameControllerGetStringForAxis(a), n);
     }
 }

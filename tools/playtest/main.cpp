@@ -129,14 +129,30 @@ private:
         if (!player) return "there is no player";
         game::PlayerStatus& status = player->status();
         long long n = 0;
+        if (a[0] == "gem") {
+            if (!game::find_main_base(a[1], a[2]))
+                return playtest::echoed(a[2]) + " is no " + a[1] + " effect";
+            game::Gem gem = game::make_gem(a[1], a[2]);
+            // make_gem gives the empty record for an effect no gem may carry, and add_gem refuses it.
+            if (gem.base_id.empty())
+                return playtest::echoed(a[2]) + " is a dark weapon's own effect, no gem's";
+            if (!status.add_gem(gem)) return "the gem bag is full";
+            return std::nullopt;
+        }
         if (a[0] == "weapon" || a[0] == "spare") {
             if (a[1] == "none") {
                 status.edit([](game::PlayerStatus::Fields& f) { f.equipped_main.reset(); });
             } else {
                 game::MainWeapon w;
-                w.kind = a[1];
-                w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
-                for (size_t i = 2; i < a.size(); ++i) {
+                if (a[1] == "dark") {
+                    std::optional<game::MainWeapon> dark = game::make_dark_weapon(a[2]);
+                    if (!dark) return playtest::echoed(a[2]) + " is no dark weapon id";
+                    w = std::move(*dark);
+                } else {
+                    w.kind = a[1];
+                    w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
+                }
+                for (size_t i = 2; i < a.size() && !w.dark; ++i) {
                     if (!game::find_main_base(w.kind, a[i]))
                         return playtest::echoed(a[i]) + " is no " + w.kind + " effect";
                     w.bases.push_back(a[i]);
@@ -147,6 +163,8 @@ private:
                     return std::nullopt;
                 }
                 status.edit([&w](game::PlayerStatus::Fields& f) { f.equipped_main = std::move(w); });
+                // A dark weapon in hand has its sockets, as one taken from the bag does.
+                status._ensure_sockets();
             }
             status._recalculate_stats();
             return std::nullopt;

@@ -25,9 +25,9 @@ const std::vector<CommandSpec>& command_specs() {
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
         {"grant", 2, 12,
-         "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none  or  grant "
-         "item "
-         "RARITY SLOT [AFFIX=VALUE ...]"},
+         "grant gold|wood|xp N  or  grant weapon|spare club|bow [EFFECT ...]  or  grant weapon|spare dark ID "
+         " "
+         "or  grant weapon none  or  grant item RARITY SLOT [AFFIX=VALUE ...]  or  grant gem KIND EFFECT"},
         {"hurt", 2, 2, "hurt player|camp N"},
         {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
@@ -184,18 +184,22 @@ std::optional<std::string> check_args(const Command& c) {
         if (what == "gold" || what == "wood" || what == "xp") {
             if (c.args.size() != 2) return "grant " + what + " takes one whole number";
             if (auto e = need_count(1, "grant " + what, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
-        } else if (what == "spare") {
-            if (c.args[1] != "club" && c.args[1] != "bow") return "grant spare takes club or bow";
-        } else if (what == "weapon") {
+        } else if (what == "spare" || what == "weapon") {
             const std::string& kind = c.args[1];
-            if (kind != "club" && kind != "bow" && kind != "none")
-                return "grant weapon takes club, bow or none";
+            if (kind != "club" && kind != "bow" && kind != "dark" && (what == "spare" || kind != "none"))
+                return "grant " + what + " takes club or bow, or dark ID" +
+                       (what == "spare" ? "" : ", or none");
             if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
+            if (kind == "dark" && c.args.size() != 3)
+                return "grant " + what + " dark takes one dark weapon id";
         } else if (what == "item") {
             if (c.args.size() < 3) return "grant item takes a rarity and a slot";
             if (auto e = check_affixes(c, 3)) return e;
+        } else if (what == "gem") {
+            if (c.args.size() != 3) return "grant gem takes a kind and an effect";
+            if (c.args[1] != "club" && c.args[1] != "bow") return "grant gem takes club or bow";
         } else {
-            return "grant takes gold, wood, xp, weapon, spare or item";
+            return "grant takes gold, wood, xp, weapon, spare, item or gem";
         }
     }
     if (c.name == "hurt" || c.name == "heal") {

@@ -59,6 +59,13 @@ check dark_unknown_id 2 'wait 1\ngrant weapon dark yin_long\n' "'yin_long' is no
 check dark_spare_unknown_id 1 'grant spare dark chuan\n' "'chuan' is no dark weapon id"
 check dark_without_id 1 'grant weapon dark\n' "one dark weapon id"
 check dark_with_effects 1 'grant weapon dark chuan_yun split\n' "one dark weapon id"
+check spawn_gem_half 1 'spawn gem 10 10 bow\n' "a kind and an effect, or neither"
+check spawn_gem_bad_kind 1 'spawn gem 10 10 spear split\n' "club or bow"
+check spawn_gem_dark_only 2 'wait 1\nspawn gem 10 10 bow pierce\n' "'pierce' is a dark weapon's own effect"
+check spawn_weapon_bad_kind 1 'spawn weapon 10 10 spear\n' "club or bow, or dark ID"
+check spawn_weapon_unknown_effect 1 'spawn weapon 10 10 club split\n' "'split' is no club effect"
+check spawn_dark_unknown_id 1 'spawn weapon 10 10 dark yin_long\n' "'yin_long' is no dark weapon id"
+check spawn_dark_without_id 1 'spawn weapon 10 10 dark\n' "one dark weapon id"
 check spare_none 1 'grant spare none\n' "club or bow, or dark ID"
 # A full bag takes no more armour: 30 pieces fill it.
 check bag_full 31 "$(printf 'grant item rare ring atk=8\\n%.0s' $(seq 30))grant item magic belt\n" "the bag is full"

@@ -36,7 +36,7 @@ const std::vector<CommandSpec>& command_specs() {
         // As many affixes as grant item takes.
         {"spawn", 3, 14,
          "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT [AFFIX=VALUE "
-         "...]]"},
+         "...]]  or  spawn weapon X Y [club|bow [EFFECT ...] | dark ID]  or  spawn gem X Y [KIND EFFECT]"},
     };
     return specs;
 }
@@ -207,15 +207,29 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_count(1, c.name + " " + c.args[0], MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
-        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",  "wood",
-                                                       "heal",   "chest",  "loot", "weapon"};
-        if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
-            return "spawn takes normal, ranged, rare, boss, wood, heal, chest, loot or weapon";
-        if (c.args.size() > 3 && c.args[0] != "loot") return "only spawn loot takes a rarity and a slot";
-        if (c.args.size() == 4) return "spawn loot takes a rarity and a slot, or neither";
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",   "wood",
+                                                       "heal",   "chest",  "loot", "weapon", "gem"};
+        const std::string& what = c.args[0];
+        if (std::find(kinds.begin(), kinds.end(), what) == kinds.end())
+            return "spawn takes normal, ranged, rare, boss, wood, heal, chest, loot, weapon or gem";
+        const size_t more = c.args.size() - 3;
+        if (what == "loot") {
+            if (more == 1) return "spawn loot takes a rarity and a slot, or neither";
+        } else if (what == "gem") {
+            if (more != 0 && more != 2) return "spawn gem takes a kind and an effect, or neither";
+            if (more == 2 && c.args[3] != "club" && c.args[3] != "bow") return "spawn gem takes club or bow";
+        } else if (what == "weapon") {
+            if (more > 0 && c.args[3] != "club" && c.args[3] != "bow" && c.args[3] != "dark")
+                return "spawn weapon takes club or bow, or dark ID, or neither";
+            if (more > 0 && c.args[3] == "dark" && more != 2)
+                return "spawn weapon dark takes one dark weapon id";
+        } else if (more > 0) {
+            return "only spawn loot takes a rarity and a slot, and only weapon and gem their records";
+        }
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
-        if (auto e = check_affixes(c, 5)) return e;
+        if (what == "loot")
+            if (auto e = check_affixes(c, 5)) return e;
     }
     if (c.name == "travel") {
         if (c.args[0] != "home" && c.args[0] != "other1" && c.args[0] != "other2")

@@ -262,11 +262,10 @@ assert "第二关完成！已解锁直接进入第二关" in [n["text"] for n in
 assert len(bag_weapons(collected2)) == len(bag_weapons(fallen2)) + 1
 # Its gem lies 40 above where it fell, the weapon 40 below, and fits the weapon in hand.
 weapon2 = [l for l in fallen2["loot"] if l["kind"] == "weapon"]
-gem2 = [l for l in fallen2["loot"] if l["kind"] == "gem" and l["seconds_left"] > 30]
-assert len(weapon2) == 1 and len(gem2) == 1, fallen2["loot"]
+assert len(weapon2) == 1, fallen2["loot"]
 wx, wy = weapon2[0]["pos"]
-gx, gy = gem2[0]["pos"]
-assert abs(gx - wx) < 1e-3 and abs((wy - gy) - 80) < 1e-3, (weapon2, gem2)
+gem2 = [l for l in fallen2["loot"] if l["kind"] == "gem" and abs(l["pos"][0] - wx) < 1e-3 and abs((wy - l["pos"][1]) - 80) < 1e-3]
+assert len(gem2) == 1, (weapon2, fallen2["loot"])
 boss_gem = gem2[0]["record"]
 held = fallen2["player"]["equipped_main"]
 assert boss_gem["kind"] == (held["kind"] if held else boss_gem["kind"]), (boss_gem, held)

@@ -48,6 +48,25 @@ check enemy_with_item 1 'spawn normal 10 10 rare ring\n' "rarity and a slot"
 check loot_bad_slot 1 'spawn loot 10 10 rare cape\n' "'cape' is no slot"
 check loot_bad_affix 1 'spawn loot 10 10 rare ring atk\n' "AFFIX=VALUE"
 check loot_unknown_affix 2 'wait 1\nspawn loot 10 10 rare ring atk=2 crit=5\n' "'crit' is no affix"
+# Gems and dark weapons: known kinds, effects and ids only, and no gem of a dark weapon's own effect.
+check gem_short 1 'grant gem bow\n' "a kind and an effect"
+check gem_bad_kind 1 'grant gem spear split\n' "club or bow"
+check gem_unknown_effect 2 'wait 1\ngrant gem bow laser\n' "'laser' is no bow effect"
+check gem_other_kinds_effect 1 'grant gem club split\n' "'split' is no club effect"
+check gem_dark_only 2 'grant gem bow split\ngrant gem bow pierce\n' "'pierce' is a dark weapon's own effect"
+check gem_bag_full 31 "$(printf 'grant gem bow fast\\n%.0s' $(seq 30))grant gem club range\n" "the gem bag is full"
+check dark_unknown_id 2 'wait 1\ngrant weapon dark yin_long\n' "'yin_long' is no dark weapon id"
+check dark_spare_unknown_id 1 'grant spare dark chuan\n' "'chuan' is no dark weapon id"
+check dark_without_id 1 'grant weapon dark\n' "one dark weapon id"
+check dark_with_effects 1 'grant weapon dark chuan_yun split\n' "one dark weapon id"
+check spawn_gem_half 1 'spawn gem 10 10 bow\n' "a kind and an effect, or neither"
+check spawn_gem_bad_kind 1 'spawn gem 10 10 spear split\n' "club or bow"
+check spawn_gem_dark_only 2 'wait 1\nspawn gem 10 10 bow pierce\n' "'pierce' is a dark weapon's own effect"
+check spawn_weapon_bad_kind 1 'spawn weapon 10 10 spear\n' "club or bow, or dark ID"
+check spawn_weapon_unknown_effect 1 'spawn weapon 10 10 club split\n' "'split' is no club effect"
+check spawn_dark_unknown_id 1 'spawn weapon 10 10 dark yin_long\n' "'yin_long' is no dark weapon id"
+check spawn_dark_without_id 1 'spawn weapon 10 10 dark\n' "one dark weapon id"
+check spare_none 1 'grant spare none\n' "club or bow, or dark ID"
 # A full bag takes no more armour: 30 pieces fill it.
 check bag_full 31 "$(printf 'grant item rare ring atk=8\\n%.0s' $(seq 30))grant item magic belt\n" "the bag is full"
 
@@ -158,6 +177,33 @@ assert a["camp"]["health"] == 80 and a["player"]["health"] == 7, (a["camp"], a["
 assert b["camp"]["health"] == b["camp"]["max_health"] == 100, b["camp"]
 assert b["player"]["health"] == b["player"]["max_health"], b["player"]
 assert b["player"]["level"] > 500, b["player"]["level"]
+CHECK
+# A granted dark weapon in hand has four free sockets; granted gems enter the gem bag as found ones do.
+cat > "$out/gems.txt" <<'SCRIPT'
+grant weapon dark chuan_yun
+grant spare dark chuan_yun
+grant gem bow split
+grant gem club throw
+grant gem club no_such_effect_of_any_kind
+SCRIPT
+printf 'wait 1\ndump gems.json\n' >> "$out/gems.txt"
+"$runner" --script "$out/gems.txt" --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/gems.err"
+[ $? -eq 2 ] && grep -q "gems.txt:5:.*is no club effect" "$out/gems.err" ||
+  { echo "gems: an unknown effect was not refused at its line"; cat "$out/gems.err"; exit 1; }
+sed -i '5d' "$out/gems.txt"
+"$runner" --script "$out/gems.txt" --data-dir "$out/data" --out "$out" > /dev/null 2> "$out/gems.err" ||
+  { echo "gems: exit $?"; cat "$out/gems.err"; exit 1; }
+python3 - "$out/gems.json" <<'CHECK' || exit 1
+import json, sys
+p = json.load(open(sys.argv[1]))["player"]
+main = p["equipped_main"]
+assert (main["kind"], main["name"], main["dark"], main["effects"]) == ("bow", "穿云", True, ["pierce"]), main
+assert main["sockets"] == [None] * 4, main
+assert p["rune_inventory"] == [
+    {"kind": "bow", "base_id": "split", "name": "分裂箭矢"},
+    {"kind": "club", "base_id": "throw", "name": "投掷"},
+], p["rune_inventory"]
+assert [(w["name"], w["dark"]) for w in p["inventory"]] == [("穿云", True)], p["inventory"]
 CHECK
 # spawn loot with a rarity and a slot rolls the piece's affixes as a drop does, unless they are
 # given; the pieces lie where the character stands and come into the bag.

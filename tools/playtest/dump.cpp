@@ -180,7 +180,11 @@ json talent_levels(const PlayerStatus& s) {
 json equipped_main(const PlayerStatus& s) {
     const std::optional<MainWeapon>& w = s.equipped_main();
     if (!w) return nullptr;
-    return {{"kind", w->kind}, {"name", w->name}, {"effects", w->bases}};
+    json sockets = json::array();
+    for (const std::optional<Gem>& g : w->sockets)
+        sockets.push_back(g && !g->base_id.empty() ? gem_record(*g) : json(nullptr));
+    return {
+        {"kind", w->kind}, {"name", w->name}, {"effects", w->bases}, {"dark", w->dark}, {"sockets", sockets}};
 }
 
 const char* enemy_kind(const Enemy& e) {

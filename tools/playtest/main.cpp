@@ -129,24 +129,29 @@ private:
         if (!player) return "there is no player";
         game::PlayerStatus& status = player->status();
         long long n = 0;
+        if (a[0] == "gem") {
+            std::string why;
+            std::optional<game::Gem> gem = _gem(a[1], a[2], why);
+            if (!gem) return why;
+            if (!status.add_gem(*gem)) return "the gem bag is full";
+            return std::nullopt;
+        }
         if (a[0] == "weapon" || a[0] == "spare") {
             if (a[1] == "none") {
                 status.edit([](game::PlayerStatus::Fields& f) { f.equipped_main.reset(); });
             } else {
-                game::MainWeapon w;
-                w.kind = a[1];
-                w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
-                for (size_t i = 2; i < a.size(); ++i) {
-                    if (!game::find_main_base(w.kind, a[i]))
-                        return playtest::echoed(a[i]) + " is no " + w.kind + " effect";
-                    w.bases.push_back(a[i]);
-                }
+                std::string why;
+                std::optional<game::MainWeapon> made = _weapon({a.begin() + 1, a.end()}, why);
+                if (!made) return why;
+                game::MainWeapon& w = *made;
                 // A spare goes to the bag as a dropped weapon would.
                 if (a[0] == "spare") {
                     if (!status.add_main_weapon(w)) return "the bag is full";
                     return std::nullopt;
                 }
                 status.edit([&w](game::PlayerStatus::Fields& f) { f.equipped_main = std::move(w); });
+                // A dark weapon in hand has its sockets, as one taken from the bag does.
+                status._ensure_sockets();
             }
             status._recalculate_stats();
             return std::nullopt;
@@ -170,6 +175,41 @@ private:
         if (a[0] == "wood") status.add_wood(n);
         if (a[0] == "xp") status.gain_exp(n);
         return std::nullopt;
+    }
+
+    // The gem of a club or bow effect; none, and why, for an unknown effect or a dark weapon's own.
+    static std::optional<game::Gem> _gem(const std::string& kind, const std::string& id, std::string& why) {
+        if (!game::find_main_base(kind, id)) {
+            why = playtest::echoed(id) + " is no " + kind + " effect";
+            return std::nullopt;
+        }
+        game::Gem gem = game::make_gem(kind, id);
+        // make_gem gives the empty record for an effect no gem may carry, and add_gem refuses it.
+        if (gem.base_id.empty()) {
+            why = playtest::echoed(id) + " is a dark weapon's own effect, no gem's";
+            return std::nullopt;
+        }
+        return gem;
+    }
+
+    // "club"|"bow" [EFFECT ...] as the merchant names such a weapon, or "dark" ID from the table.
+    static std::optional<game::MainWeapon> _weapon(const std::vector<std::string>& a, std::string& why) {
+        if (a[0] == "dark") {
+            std::optional<game::MainWeapon> dark = game::make_dark_weapon(a[1]);
+            if (!dark) why = playtest::echoed(a[1]) + " is no dark weapon id";
+            return dark;
+        }
+        game::MainWeapon w;
+        w.kind = a[0];
+        w.name = std::string(game::MAIN_WEAPON_KIND_NAMES[w.kind]);
+        for (size_t i = 1; i < a.size(); ++i) {
+            if (!game::find_main_base(w.kind, a[i])) {
+                why = playtest::echoed(a[i]) + " is no " + w.kind + " effect";
+                return std::nullopt;
+            }
+            w.bases.push_back(a[i]);
+        }
+        return w;
     }
 
     // A piece named and coloured as a drop would roll it, with the affixes given by id; with
@@ -215,10 +255,28 @@ private:
             main->add(std::move(loot));
             return std::nullopt;
         }
-        if (kind == "weapon") {
-            // What a boss of the other world leaves.
+        if (kind == "weapon" || kind == "gem") {
+            game::MainWeaponDrop::Item item;
+            std::string why;
+            if (kind == "weapon" && a.size() == 3) {
+                // What a boss of the other world leaves.
+                item = game::roll_boss_main_weapon();
+            } else if (kind == "weapon") {
+                std::optional<game::MainWeapon> w = _weapon({a.begin() + 3, a.end()}, why);
+                if (!w) return why;
+                item = std::move(*w);
+            } else if (a.size() == 3) {
+                // What a rare enemy leaves: a gem for the weapon in hand.
+                auto* player = _world.first<game::Player>("player");
+                const auto* held = player ? &player->status().equipped_main() : nullptr;
+                item = game::roll_any_gem(held && *held ? (*held)->kind : "");
+            } else {
+                std::optional<game::Gem> g = _gem(a[3], a[4], why);
+                if (!g) return why;
+                item = std::move(*g);
+            }
             auto drop = std::make_unique<game::MainWeaponDrop>();
-            drop->setup(game::roll_boss_main_weapon());
+            drop->setup(std::move(item));
             drop->set_position(pos);
             main->add(std::move(drop));
             return std::nullopt;

@@ -25,9 +25,9 @@ const std::vector<CommandSpec>& command_specs() {
         {"dump", 1, 1, "dump PATH"},
         {"quit", 0, 0, "quit"},
         {"grant", 2, 12,
-         "grant gold|wood|xp N  or  grant weapon club|bow [EFFECT ...]  or  grant weapon none  or  grant "
-         "item "
-         "RARITY SLOT [AFFIX=VALUE ...]"},
+         "grant gold|wood|xp N  or  grant weapon|spare club|bow [EFFECT ...]  or  grant weapon|spare dark ID "
+         " "
+         "or  grant weapon none  or  grant item RARITY SLOT [AFFIX=VALUE ...]  or  grant gem KIND EFFECT"},
         {"hurt", 2, 2, "hurt player|camp N"},
         {"heal", 2, 2, "heal player|camp N"},
         {"god", 1, 1, "god on|off"},
@@ -36,7 +36,7 @@ const std::vector<CommandSpec>& command_specs() {
         // As many affixes as grant item takes.
         {"spawn", 3, 14,
          "spawn normal|ranged|rare|boss|wood|heal|chest X Y  or  spawn loot X Y [RARITY SLOT [AFFIX=VALUE "
-         "...]]"},
+         "...]]  or  spawn weapon X Y [club|bow [EFFECT ...] | dark ID]  or  spawn gem X Y [KIND EFFECT]"},
     };
     return specs;
 }
@@ -184,18 +184,22 @@ std::optional<std::string> check_args(const Command& c) {
         if (what == "gold" || what == "wood" || what == "xp") {
             if (c.args.size() != 2) return "grant " + what + " takes one whole number";
             if (auto e = need_count(1, "grant " + what, what == "xp" ? MAX_XP_GRANT : MAX_AMOUNT)) return e;
-        } else if (what == "spare") {
-            if (c.args[1] != "club" && c.args[1] != "bow") return "grant spare takes club or bow";
-        } else if (what == "weapon") {
+        } else if (what == "spare" || what == "weapon") {
             const std::string& kind = c.args[1];
-            if (kind != "club" && kind != "bow" && kind != "none")
-                return "grant weapon takes club, bow or none";
+            if (kind != "club" && kind != "bow" && kind != "dark" && (what == "spare" || kind != "none"))
+                return "grant " + what + " takes club or bow, or dark ID" +
+                       (what == "spare" ? "" : ", or none");
             if (kind == "none" && c.args.size() > 2) return "grant weapon none takes no effects";
+            if (kind == "dark" && c.args.size() != 3)
+                return "grant " + what + " dark takes one dark weapon id";
         } else if (what == "item") {
             if (c.args.size() < 3) return "grant item takes a rarity and a slot";
             if (auto e = check_affixes(c, 3)) return e;
+        } else if (what == "gem") {
+            if (c.args.size() != 3) return "grant gem takes a kind and an effect";
+            if (c.args[1] != "club" && c.args[1] != "bow") return "grant gem takes club or bow";
         } else {
-            return "grant takes gold, wood, xp, weapon, spare or item";
+            return "grant takes gold, wood, xp, weapon, spare, item or gem";
         }
     }
     if (c.name == "hurt" || c.name == "heal") {
@@ -203,15 +207,29 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_count(1, c.name + " " + c.args[0], MAX_AMOUNT)) return e;
     }
     if (c.name == "spawn") {
-        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",  "wood",
-                                                       "heal",   "chest",  "loot", "weapon"};
-        if (std::find(kinds.begin(), kinds.end(), c.args[0]) == kinds.end())
-            return "spawn takes normal, ranged, rare, boss, wood, heal, chest, loot or weapon";
-        if (c.args.size() > 3 && c.args[0] != "loot") return "only spawn loot takes a rarity and a slot";
-        if (c.args.size() == 4) return "spawn loot takes a rarity and a slot, or neither";
+        static const std::vector<std::string> kinds = {"normal", "ranged", "rare", "boss",   "wood",
+                                                       "heal",   "chest",  "loot", "weapon", "gem"};
+        const std::string& what = c.args[0];
+        if (std::find(kinds.begin(), kinds.end(), what) == kinds.end())
+            return "spawn takes normal, ranged, rare, boss, wood, heal, chest, loot, weapon or gem";
+        const size_t more = c.args.size() - 3;
+        if (what == "loot") {
+            if (more == 1) return "spawn loot takes a rarity and a slot, or neither";
+        } else if (what == "gem") {
+            if (more != 0 && more != 2) return "spawn gem takes a kind and an effect, or neither";
+            if (more == 2 && c.args[3] != "club" && c.args[3] != "bow") return "spawn gem takes club or bow";
+        } else if (what == "weapon") {
+            if (more > 0 && c.args[3] != "club" && c.args[3] != "bow" && c.args[3] != "dark")
+                return "spawn weapon takes club or bow, or dark ID, or neither";
+            if (more > 0 && c.args[3] == "dark" && more != 2)
+                return "spawn weapon dark takes one dark weapon id";
+        } else if (more > 0) {
+            return "only spawn loot takes a rarity and a slot, and only weapon and gem their records";
+        }
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
-        if (auto e = check_affixes(c, 5)) return e;
+        if (what == "loot")
+            if (auto e = check_affixes(c, 5)) return e;
     }
     if (c.name == "travel") {
         if (c.args[0] != "home" && c.args[0] != "other1" && c.args[0] != "other2")

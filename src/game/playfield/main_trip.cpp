@@ -271,8 +271,16 @@ void Main::_drop_other_boss_weapon(Vec2 pos) {
     add_child_deferred(std::move(drop));
 }
 
-// The gem tables arrive with the gems; until then the second level's boss leaves its weapon only.
-void Main::_drop_gem_guaranteed(Vec2) {}
+void Main::_drop_gem_guaranteed(Vec2 pos) {
+    // A gem for the weapon in hand, or of either kind when the hand is empty or no player is left.
+    Player* p = player();
+    const std::optional<MainWeapon>* held = p ? &p->status().equipped_main() : nullptr;
+    std::string kind = held && *held ? (*held)->kind : std::string{};
+    auto drop = std::make_unique<MainWeaponDrop>();
+    drop->setup(roll_any_gem(kind));
+    drop->set_position(pos);
+    add_child_deferred(std::move(drop));
+}
 
 // ---------------------------------------------------------------- helpers
 

@@ -91,6 +91,8 @@ public:
     const std::vector<InventoryEntry>& inventory() const { return _f.inventory; }
     // No room for another entry in the item bag.
     bool is_bag_full() const;
+    // No room for another gem in the gem bag.
+    bool is_gem_bag_full() const;
     const std::vector<std::pair<std::string, EquipmentItem>>& equipped() const { return _f.equipped; }
     int64_t gold() const { return _f.gold; }
     int64_t wood() const { return _f.wood; }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr Color WEAPON_NOTICE_DEFAULT{1.0f, 0.85f, 0.4f};
 
-bool bag_full(const std::vector<InventoryEntry>& bag) {
+// The item bag and the gem bag hold the same number of entries.
+template <class Entry>
+bool bag_full(const std::vector<Entry>& bag) {
     return int64_t(bag.size()) >= INVENTORY_SIZE;
 }
 
@@ -124,6 +126,10 @@ bool PlayerStatus::is_bag_full() const {
     return bag_full(_f.inventory);
 }
 
+bool PlayerStatus::is_gem_bag_full() const {
+    return bag_full(_f.rune_inventory);
+}
+
 bool PlayerStatus::add_main_weapon(const MainWeapon& weapon) {
     if (weapon.kind.empty() || bag_full(_f.inventory)) return false;
     _f.inventory.emplace_back(weapon);
@@ -185,7 +191,7 @@ bool PlayerStatus::buy_main_weapon(std::string_view kind) {
 }
 
 bool PlayerStatus::add_gem(const Gem& gem) {
-    if (gem.base_id.empty() || int64_t(_f.rune_inventory.size()) >= INVENTORY_SIZE) return false;
+    if (gem.base_id.empty() || is_gem_bag_full()) return false;
     _f.rune_inventory.push_back(gem);
     _changed();
     if (StatusNotices* n = _sink())
@@ -246,7 +252,7 @@ bool PlayerStatus::socket_gem(int64_t gem_index, int64_t socket_index) {
 bool PlayerStatus::unsocket_gem(int64_t socket_index) {
     const Gem* held = socketed(socket_index);
     if (!held) return false;
-    if (int64_t(_f.rune_inventory.size()) >= INVENTORY_SIZE) {
+    if (is_gem_bag_full()) {
         if (StatusNotices* n = _sink()) n->show_pickup_toast(GEM_BAG_FULL_NOTICE, REFUSED_COLOR);
         return false;
     }

@@ -308,6 +308,17 @@ std::optional<MainWeapon> make_dark_weapon(std::string_view id);
 // of either kind.
 MainWeapon roll_boss_main_weapon();
 
+// ---------------------------------------------------------------- skill gems
+
+// A gem of the kind's effect, named by the effect (by the id itself when the pool lacks it); the
+// empty record for a dark-only effect, which no gem may carry.
+Gem make_gem(std::string_view kind, std::string_view id);
+// A gem of one of the kind's effects that are not dark-only, each equally likely; the empty record
+// for a kind without any.
+Gem roll_gem(std::string_view kind);
+// A gem for a player holding a weapon of `kind`; with "" or an unknown kind, club or bow at even odds.
+Gem roll_any_gem(std::string_view kind = "");
+
 // ---------------------------------------------------------------- formulas
 
 // Experience needed to go from `level` to the next.

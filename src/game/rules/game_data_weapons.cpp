@@ -1,8 +1,9 @@
 // The rolls of main weapons: ordinary ones from the kind's pools, the fixed dark ones, and what an
-// other-world boss leaves.
+// other-world boss leaves; and the skill gems made from the same pools.
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/random.h"
 #include "game/rules/game_data.h"
@@ -83,6 +84,26 @@ MainWeapon roll_boss_main_weapon() {
     if (roll_chance(DARK_DROP_CHANCE))
         if (std::optional<MainWeapon> dark = make_dark_weapon(DARK_MAIN_WEAPONS().front().id)) return *dark;
     return roll_main_weapon(roll_chance(0.5) ? "club" : "bow");
+}
+
+Gem make_gem(std::string_view kind, std::string_view id) {
+    std::optional<WeaponBase> base = find_main_base(kind, id);
+    if (base && base->dark_only) return {};
+    return Gem{std::string(kind), std::string(id), base ? base->name : std::string(id), GEM_COLOR};
+}
+
+Gem roll_gem(std::string_view kind) {
+    std::vector<const WeaponBase*> rollable;
+    for (const WeaponBase& b : MAIN_WEAPON_POOLS()[kind])
+        if (!b.dark_only) rollable.push_back(&b);
+    if (rollable.empty()) return {};
+    const WeaponBase& pick = *rollable[size_t(rng().randi_range(0, int64_t(rollable.size()) - 1))];
+    return make_gem(kind, pick.id);
+}
+
+Gem roll_any_gem(std::string_view kind) {
+    if (!MAIN_WEAPON_POOLS().find(kind)) kind = roll_chance(0.5) ? "club" : "bow";
+    return roll_gem(kind);
 }
 
 }  // namespace eh::game

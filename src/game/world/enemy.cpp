@@ -12,6 +12,7 @@
 #include "game/world/hud_port.h"
 #include "game/world/layers.h"
 #include "game/world/loot.h"
+#include "game/world/main_weapon_drop.h"
 #include "game/world/player.h"
 #include "game/world/projectile.h"
 #include "game/world/resource_pickup.h"
@@ -294,7 +295,14 @@ void Enemy::_drop_loot(Vec2 pos) {
     field->add_child_deferred(std::move(loot));
 }
 
-void Enemy::_drop_gem(Vec2, const std::string&) {}
+void Enemy::_drop_gem(Vec2 pos, const std::string& kind) {
+    Node* field = parent();
+    if (!field) return;
+    auto drop = std::make_unique<MainWeaponDrop>();
+    drop->setup(roll_any_gem(kind));
+    drop->set_position(pos);
+    field->add_child_deferred(std::move(drop));
+}
 
 void Enemy::_drop_heal_orb(Vec2 pos) {
     Node* field = parent();

@@ -84,7 +84,7 @@ private:
     HudPort* _live_hud() const;
     // A piece of armour where the enemy fell; the chance is drawn already.
     void _drop_loot(Vec2 pos);
-    // Gem drops arrive with MainWeaponDrop and roll_any_gem; the chance is drawn already.
+    // A gem fitting the weapon of `kind` ("" for either kind); the chance is drawn already.
     void _drop_gem(Vec2 pos, const std::string& kind);
     void _drop_heal_orb(Vec2 pos);
 

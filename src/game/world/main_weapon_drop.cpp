@@ -44,9 +44,11 @@ void MainWeaponDrop::_process(double delta) {
         queue_free();
         return;
     }
-    if (_refusal_told || is_gem() || !status.is_bag_full()) return;
+    // Only a full bag is worth telling; a record no bag takes stays without a word.
+    if (_refusal_told || !(is_gem() ? status.is_gem_bag_full() : status.is_bag_full())) return;
     _refusal_told = true;
-    if (HudPort* h = player->hud()) h->show_pickup_toast(BAG_FULL_TEXT, REFUSED_COLOR);
+    if (HudPort* h = player->hud())
+        h->show_pickup_toast(is_gem() ? GEM_BAG_FULL_TEXT : BAG_FULL_TEXT, REFUSED_COLOR);
 }
 
 }  // namespace eh::game

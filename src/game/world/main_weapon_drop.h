@@ -26,6 +26,7 @@ public:
     static constexpr float GEM_SCALE = 1.3f;
     static constexpr Color PLAIN_TINT{1.0f, 1.0f, 1.0f, 0.9f};
     static constexpr const char* BAG_FULL_TEXT = "背包已满";
+    static constexpr const char* GEM_BAG_FULL_TEXT = "宝石背包已满";
 
     MainWeaponDrop();
 
@@ -46,7 +47,7 @@ public:
 private:
     GroundTime _time{PICKUP_DELAY, LIFETIME};
     Sprite* _sprite = nullptr;
-    // The full bag was told of since the player stepped within reach.
+    // The full bag (or gem bag) was told of since the player stepped within reach.
     bool _refusal_told = false;
 };
 

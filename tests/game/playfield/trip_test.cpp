@@ -244,6 +244,44 @@ TEST_F(TripTest, LevelOnesBossOpensTheWayToLevelTwoAndItsDropIsLostThere) {
     EXPECT_EQ(world.group_count("portal"), 0u);  // home by the return button only
 }
 
+// The second level's boss leaves its weapon 40 below where it fell and a gem for the weapon in
+// hand 40 above: 80 apart, the gem of either kind with an empty hand.
+TEST_F(TripTest, LevelTwosBossLeavesAWeaponBelowAndAGemForTheHandAbove) {
+    Main* m = start_home();
+    for (const char* held : {"bow", "club", ""}) {
+        SCOPED_TRACE(std::string("holding '") + held + "'");
+        status().edit([held](PlayerStatus::Fields& f) {
+            f.equipped_main.reset();
+            if (*held) {
+                MainWeapon w;
+                w.kind = held;
+                f.equipped_main = w;
+            }
+        });
+        m->enter_other_world(2);
+        frames(1);
+        ASSERT_EQ(m->get_other_level(), 2);
+        Vec2 at = kill_other_boss();
+        auto drops = children_of_type<MainWeaponDrop>();
+        ASSERT_EQ(drops.size(), 2u);
+        if (drops[0]->is_gem()) std::swap(drops[0], drops[1]);
+        EXPECT_FALSE(drops[0]->is_gem());
+        EXPECT_EQ(drops[0]->position(), at + Vec2(0, 40));
+        ASSERT_TRUE(drops[1]->is_gem());
+        EXPECT_EQ(drops[1]->position(), at + Vec2(0, -40));
+        EXPECT_EQ(drops[0]->position().distance_to(drops[1]->position()), 80.0f);
+        const Gem& g = std::get<Gem>(drops[1]->item);
+        if (*held)
+            EXPECT_EQ(g.kind, held);
+        else
+            EXPECT_TRUE(g.kind == "club" || g.kind == "bow") << g.kind;
+        EXPECT_EQ(g, make_gem(g.kind, g.base_id));
+        m->return_to_camp();
+        frames(1);
+        EXPECT_TRUE(children_of_type<MainWeaponDrop>().empty());
+    }
+}
+
 TEST_F(TripTest, LevelTwoIsOfferedFromHomeOnlyOnceClearedAndLevelOneAfterAnEarlyReturn) {
     Main* m = start_home();
     m->enter_other_world(1);

@@ -5,8 +5,10 @@
 
 #include "case_names.h"
 #include "fixtures/playfield_fixture.h"
+#include "fixtures/records_fixture.h"
 #include "game/world/layers.h"
 #include "game/world/loot.h"
+#include "game/world/main_weapon_drop.h"
 #include "game/world/projectile.h"
 #include "game/world/resource_pickup.h"
 
@@ -528,10 +530,12 @@ TEST_F(EnemyTest, LethalHitsInOneFramePayOnce) {
 struct DropCase {
     const char* name;
     bool rare;
+    const char* held;           // kind of the weapon in hand, "" for none
     std::vector<double> draws;  // each case ends with one value no draw should take
     int64_t gold;
     bool heal_orb;
     bool loot;
+    std::optional<Gem> gem;  // the gem lying 20 below, when one drops
 };
 
 class EnemyDrops : public EnemyTest, public ::testing::WithParamInterface<DropCase> {};
@@ -539,7 +543,11 @@ class EnemyDrops : public EnemyTest, public ::testing::WithParamInterface<DropCa
 TEST_P(EnemyDrops, DrawsInOrderWithTheGemDrawOnlyForRares) {
     const DropCase& c = GetParam();
     arena();
-    target->status().edit([](PlayerStatus::Fields& f) { f.level = 2; });
+    target->status().edit([&c](PlayerStatus::Fields& f) {
+        f.level = 2;
+        f.equipped_main.reset();
+        if (*c.held) f.equipped_main = weapon(c.held);
+    });
     Enemy* e = spawn({400, 300}, 3.0, false, false, c.rare);
     rng().queue_values(c.draws);
     e->take_damage(1000.0);
@@ -555,18 +563,80 @@ TEST_P(EnemyDrops, DrawsInOrderWithTheGemDrawOnlyForRares) {
         EXPECT_EQ(loot[0]->position(), (Vec2{400, 300}));
         EXPECT_FALSE(loot[0]->equipment.slot.empty());
     }
+    auto gems = children_of<MainWeaponDrop>(field);
+    ASSERT_EQ(gems.size(), c.gem ? 1u : 0u);
+    if (c.gem) {
+        EXPECT_EQ(gems[0]->position(), (Vec2{400, 320}));
+        ASSERT_TRUE(gems[0]->is_gem());
+        EXPECT_EQ(std::get<Gem>(gems[0]->item), *c.gem);
+        EXPECT_TRUE(gems[0]->is_in_group("loot"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnemyDrops,
     ::testing::Values(
         // loot, gold, heal (+ the leftover)
-        DropCase{"normal_all_drops", false, {0.1, 0.0, 0.05, 0.5}, 1, true, true},
-        DropCase{"normal_heal_on_the_boundary_misses", false, {0.1, 0.99, 0.1, 0.5}, 3, false, true},
-        DropCase{"normal_loot_on_the_boundary_misses", false, {0.15, 0.0, 0.5, 0.5}, 1, false, false},
+        DropCase{"normal_all_drops", false, "bow", {0.1, 0.0, 0.05, 0.5}, 1, true, true, std::nullopt},
+        DropCase{"normal_heal_on_the_boundary_misses",
+                 false,
+                 "club",
+                 {0.1, 0.99, 0.1, 0.5},
+                 3,
+                 false,
+                 true,
+                 std::nullopt},
+        DropCase{"normal_loot_on_the_boundary_misses",
+                 false,
+                 "",
+                 {0.15, 0.0, 0.5, 0.5},
+                 1,
+                 false,
+                 false,
+                 std::nullopt},
+        // loot, gem, the gem's effect, gold, heal (+ the leftover): a gem fits the weapon in hand
+        DropCase{"rare_with_a_bow_all_drops",
+                 true,
+                 "bow",
+                 {0.1, 0.2, 0.99, 0.5, 0.05, 0.5},
+                 2,
+                 true,
+                 true,
+                 make_gem("bow", "split")},
+        DropCase{"rare_with_a_club",
+                 true,
+                 "club",
+                 {0.9, 0.2999, 0.0, 0.5, 0.5, 0.5},
+                 2,
+                 false,
+                 false,
+                 make_gem("club", "range")},
+        // loot, gem, the gem's kind, its effect, gold, heal (+ the leftover)
+        DropCase{"rare_empty_hand_bow",
+                 true,
+                 "",
+                 {0.9, 0.0, 0.5, 0.3, 0.0, 0.5, 0.5},
+                 1,
+                 false,
+                 false,
+                 make_gem("bow", "explode")},
+        DropCase{"rare_empty_hand_club",
+                 true,
+                 "",
+                 {0.9, 0.0, 0.4999, 0.8, 0.0, 0.5, 0.5},
+                 1,
+                 false,
+                 false,
+                 make_gem("club", "throw")},
         // loot, gem, gold, heal (+ the leftover)
-        DropCase{"rare_all_drops", true, {0.1, 0.2, 0.5, 0.05, 0.5}, 2, true, true},
-        DropCase{"rare_misses_loot_and_gem", true, {0.9, 0.3, 0.0, 0.0999, 0.5}, 1, true, false}),
+        DropCase{"rare_misses_loot_and_gem",
+                 true,
+                 "bow",
+                 {0.9, 0.3, 0.0, 0.0999, 0.5},
+                 1,
+                 true,
+                 false,
+                 std::nullopt}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(EnemyTest, DeathWithNobodyAroundStillDrops) {

@@ -86,34 +86,77 @@ TEST_F(MainWeaponDropTest, OutOfReachItStays) {
     EXPECT_TRUE(p->status().inventory().empty());
 }
 
-TEST_F(MainWeaponDropTest, AFullBagOrGemBagLeavesItUntilRoomIsMadeAndAFullBagSaysSoOncePerVisit) {
+struct FullBagCase {
+    const char* name;
+    MainWeaponDrop::Item item;
+    bool fill_gem_bag;  // else the item bag
+    const char* notice;
+};
+
+class FullBag : public MainWeaponDropTest, public ::testing::WithParamInterface<FullBagCase> {};
+
+// Only the bag the record belongs to counts: the other one stands empty with room to spare.
+TEST_P(FullBag, LeavesItUntilRoomIsMadeAndSaysWhyOncePerVisit) {
+    const FullBagCase& c = GetParam();
     Player* p = start_bags();
-    fill_bag(30);
-    fill_gem_bag(30);
-    MainWeaponDrop* g = drop({10, 0}, gem("club", "range"));
-    MainWeaponDrop* w = drop({-10, 0}, weapon("club"));
+    if (c.fill_gem_bag)
+        fill_gem_bag(30);
+    else
+        fill_bag(30);
+    const PlayerStatus& s = p->status();
+    MainWeaponDrop* d = drop({10, 0}, c.item);
     frames(GRACE_FRAMES + 60);
-    EXPECT_TRUE(lying(g));
-    EXPECT_TRUE(lying(w));
+    EXPECT_TRUE(lying(d));
     ASSERT_EQ(notices->toasts.size(), 1u);
-    EXPECT_EQ(notices->toasts[0].text, MainWeaponDrop::BAG_FULL_TEXT);
+    EXPECT_EQ(notices->toasts[0].text, c.notice);
+    EXPECT_EQ(notices->toasts[0].color, REFUSED_COLOR);
+    EXPECT_EQ(s.inventory().size() + s.rune_inventory().size(), 30u);
     // Stepping away and back tells again.
     Vec2 home = p->position();
     p->set_position(home + Vec2{500, 0});
     frames(2);
     p->set_position(home);
     frames(2);
-    EXPECT_EQ(notices->toasts.size(), 2u);
+    ASSERT_EQ(notices->toasts.size(), 2u);
+    EXPECT_EQ(notices->toasts[1].text, c.notice);
     notices->toasts.clear();
-    set_fields([](PlayerStatus::Fields& f) {
-        f.inventory.pop_back();
-        f.rune_inventory.pop_back();
+    set_fields([&c](PlayerStatus::Fields& f) {
+        if (c.fill_gem_bag)
+            f.rune_inventory.pop_back();
+        else
+            f.inventory.pop_back();
     });
     frames(1);
+    EXPECT_FALSE(lying(d));
+    EXPECT_EQ((c.fill_gem_bag ? s.rune_inventory().size() : s.inventory().size()), 30u);
+    EXPECT_EQ((c.fill_gem_bag ? s.inventory().size() : s.rune_inventory().size()), 0u);
+    // The pickup's own notice, no further refusal.
+    ASSERT_EQ(notices->toasts.size(), 1u);
+    EXPECT_NE(notices->toasts[0].text, c.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullBag,
+                         ::testing::Values(FullBagCase{"gem", gem("club", "range"), true, "宝石背包已满"},
+                                           FullBagCase{"weapon", weapon("club"), false, "背包已满"},
+                                           FullBagCase{"dark_weapon", weapon("bow", {}, true), false,
+                                                       "背包已满"}),
+                         test_cases::ByName{});
+
+// A gem with the item bag full, and a weapon with the gem bag full, are taken at once.
+TEST_F(MainWeaponDropTest, TheOtherBagBeingFullNeverStopsAPickup) {
+    Player* p = start_bags();
+    fill_bag(30);
+    MainWeaponDrop* g = drop({10, 0}, gem("bow", "split"));
+    frames(GRACE_FRAMES + 2);
     EXPECT_FALSE(lying(g));
+    EXPECT_EQ(p->status().rune_inventory().size(), 1u);
+    set_fields([](PlayerStatus::Fields& f) { f.inventory.clear(); });
+    fill_gem_bag(30);
+    MainWeaponDrop* w = drop({10, 0}, weapon("bow"));
+    frames(GRACE_FRAMES + 2);
     EXPECT_FALSE(lying(w));
-    EXPECT_EQ(p->status().inventory().size(), 30u);
-    EXPECT_EQ(p->status().rune_inventory().size(), 30u);
+    EXPECT_EQ(p->status().inventory().size(), 1u);
+    for (const Toast& t : notices->toasts) EXPECT_EQ(t.text.find("已满"), std::string::npos) << t.text;
 }
 
 TEST_F(MainWeaponDropTest, AWeaponWithoutAKindIsNeverTaken) {

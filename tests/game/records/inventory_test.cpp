@@ -208,17 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
     test_cases::ByName());
 
 // Refusals for want of room say so; everything stays where it was.
-struct RefusalCase {
+struct RoomRefusalCase {
     const char* name;
     std::function<void(PlayerStatus::Fields&)> scene;
     std::function<bool(PlayerStatus&)> act;
     const char* text;
 };
 
-class Refusal : public StatusTest, public ::testing::WithParamInterface<RefusalCase> {};
+class RoomRefusal : public StatusTest, public ::testing::WithParamInterface<RoomRefusalCase> {};
 
-TEST_P(Refusal, NamesTheFullBagAndChangesNothing) {
-    const RefusalCase& c = GetParam();
+TEST_P(RoomRefusal, NamesTheFullBagAndChangesNothing) {
+    const RoomRefusalCase& c = GetParam();
     set_fields(c.scene);
     const PlayerStatus::Fields fields = status.fields();
     const uint64_t before = status.revision();
@@ -241,11 +241,11 @@ void full_gem_bag_and_a_set_gem(PlayerStatus::Fields& f) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Refusal,
-    ::testing::Values(RefusalCase{"weapon_off_into_a_full_bag", full_bag,
-                                  [](PlayerStatus& s) { return s.unequip_main(); }, "背包已满"},
-                      RefusalCase{"gem_out_into_a_full_gem_bag", full_gem_bag_and_a_set_gem,
-                                  [](PlayerStatus& s) { return s.unsocket_gem(1); }, "宝石背包已满"}),
+    Table, RoomRefusal,
+    ::testing::Values(RoomRefusalCase{"weapon_off_into_a_full_bag", full_bag,
+                                      [](PlayerStatus& s) { return s.unequip_main(); }, "背包已满"},
+                      RoomRefusalCase{"gem_out_into_a_full_gem_bag", full_gem_bag_and_a_set_gem,
+                                      [](PlayerStatus& s) { return s.unsocket_gem(1); }, "宝石背包已满"}),
     test_cases::ByName());
 
 TEST_F(StatusTest, AddingAWeaponRefusesARecordWithoutKindAndAFullBag) {

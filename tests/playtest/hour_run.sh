@@ -28,6 +28,8 @@ work = last["bot"]
 assert work["trips"] >= 2 and work["returns"] >= 2, work
 assert work["other_bosses_killed"] >= 2 and work["level2_entries"] >= 1 and work["level2_from_home"] >= 1, work
 assert work["weapons_collected"] >= 1, work
+# Level 2's boss always leaves a gem, and the bot walks over what its gem bag has room for.
+assert work["gems_collected"] >= 1 and last["player"]["rune_inventory"], work
 # Home between trips, with the camp rebuilt: some minute ends at home after a trip.
 home_after = [d for d in dumps if d["bot"]["returns"] >= 1 and not d["main"]["_other_world"]]
 assert home_after and all(d["camp"] is not None for d in home_after), "no camp after a return"

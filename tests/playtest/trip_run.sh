@@ -4,7 +4,7 @@
 # opens; "继续" places the portal beside the camp; the character walks to it, "传送" opens the
 # portal panel, "进入第一关" takes it abroad, it walks through the packs to the boss, kills it,
 # picks up its weapon, takes the golden portal to level 2, kills that boss, picks up its weapon and
-# comes home by "回营地". The home world comes back as it was: towers at their places and levels,
+# the gem it leaves 40 above where it fell, and comes home by "回营地". The home world comes back as it was: towers at their places and levels,
 # the camp at its level with full health, trees, merchant and portal, and the character with all
 # it had. Runs are deterministic, so each phase replays the script so far.
 set -euo pipefail
@@ -67,12 +67,12 @@ if target == "portal":
 elif target == "boss":
     assert d["other_boss"], "the other world's boss is gone"
     goal = d["other_boss"]["pos"]
-elif target == "weapon":
-    weapons = [l for l in d["loot"] if l["kind"] == "weapon"]
-    if not weapons:  # picked up on the way
+elif target in ("weapon", "gem"):
+    drops = [l for l in d["loot"] if l["kind"] == target]
+    if not drops:  # picked up on the way
         print("arrived")
         sys.exit()
-    goal = weapons[0]["pos"]
+    goal = drops[0]["pos"]
 dx, dy = goal[0] - p[0], goal[1] - p[1]
 if math.hypot(dx, dy) <= radius:
     print("arrived")
@@ -189,6 +189,7 @@ step "press move_right" "press move_down" "wait 60" "release move_right" "releas
 
 fight boss2
 walk_to weapon2 weapon 20
+walk_to gem2 gem 20
 step "wait 40" "dump collected2.json"
 runs
 click_on collected2.json hud name ReturnButton
@@ -259,6 +260,19 @@ assert level2["portals"] == [] and not [l for l in level2["loot"] if l["kind"] =
 assert fallen2["main"]["_other_level2_cleared"], fallen2["main"]
 assert "第二关完成！已解锁直接进入第二关" in [n["text"] for n in fallen2["hud"]["notices"]]
 assert len(bag_weapons(collected2)) == len(bag_weapons(fallen2)) + 1
+# Its gem lies 40 above where it fell, the weapon 40 below, and fits the weapon in hand.
+weapon2 = [l for l in fallen2["loot"] if l["kind"] == "weapon"]
+assert len(weapon2) == 1, fallen2["loot"]
+wx, wy = weapon2[0]["pos"]
+gem2 = [l for l in fallen2["loot"] if l["kind"] == "gem" and abs(l["pos"][0] - wx) < 1e-3 and abs((wy - l["pos"][1]) - 80) < 1e-3]
+assert len(gem2) == 1, (weapon2, fallen2["loot"])
+boss_gem = gem2[0]["record"]
+held = fallen2["player"]["equipped_main"]
+assert boss_gem["kind"] == (held["kind"] if held else boss_gem["kind"]), (boss_gem, held)
+assert boss_gem["base_id"] != "pierce" and boss_gem["name"], boss_gem
+gems_before, gems_after = fallen2["player"]["rune_inventory"], collected2["player"]["rune_inventory"]
+assert len(gems_after) >= len(gems_before) + 1 and gems_after[len(gems_before):].count(boss_gem) >= 1, (gems_before, gems_after)
+assert not [l for l in collected2["loot"] if l["kind"] == "gem" and l["pos"] == gem2[0]["pos"]], collected2["loot"]
 
 # Home again, as it was.
 ma = after["main"]
@@ -272,8 +286,11 @@ assert after["camp"]["health"] == after["camp"]["max_health"], after["camp"]
 assert len(after["trees"]) == 15 and len(before["trees"]) <= 15, (len(before["trees"]), len(after["trees"]))
 assert after["merchant"] == before["merchant"] and after["portals"] == before["portals"], (after["portals"], before["portals"])
 pb, pa = before["player"], after["player"]
-for key in ("equipped", "equipped_main", "talent_levels", "auto_sell_rarity", "rune_inventory"):
+for key in ("equipped", "equipped_main", "talent_levels", "auto_sell_rarity"):
     assert pa[key] == pb[key], key
+# Gems found abroad come home on top of those held before.
+assert pa["rune_inventory"][:len(pb["rune_inventory"])] == pb["rune_inventory"], "the gem bag lost what it held"
+assert boss_gem in pa["rune_inventory"], (boss_gem, pa["rune_inventory"])
 assert pa["inventory"][:len(pb["inventory"])] == pb["inventory"], "the bag lost what it held"
 assert len(bag_weapons(after)) == len(bag_weapons(before)) + 2
 assert pa["gold"] >= pb["gold"] and (pa["level"], pa["xp"]) >= (pb["level"], pb["xp"])
@@ -281,7 +298,7 @@ assert pa["talent_points"] >= pb["talent_points"]
 assert pa["wood"] == pb["wood"], (pa["wood"], pb["wood"])
 print(f"trip: victory panel, portal at {placed['portals'][0]['pos']}, level 1 with {len(kinds)} enemies "
       f"({kinds.count('rare')} rare), level 2 with {len(kinds2)} ({kinds2.count('rare')} rare), "
-      f"weapons {[w['name'] for w in bag_weapons(after)[-2:]]}, home with {len(after['towers'])} towers, "
+      f"weapons {[w['name'] for w in bag_weapons(after)[-2:]]}, boss gem {boss_gem['name']}, home with {len(after['towers'])} towers, "
       f"camp Lv.{after['camp']['level']} {after['camp']['health']}/{after['camp']['max_health']}, "
       f"gold {pb['gold']} -> {pa['gold']}, level {pb['level']} -> {pa['level']}")
 CHECK

@@ -498,13 +498,13 @@ double health_share(const PlayerStatus& s) {
     return s.max_health() > 0 ? double(s.health()) / double(s.max_health()) : 0.0;
 }
 
-// A weapon or gem lying abroad that the bags have room for.
+// A weapon or gem lying on the ground that its bag has room for.
 const Node2D* drop_to_collect(World& world, Vec2 from) {
     auto* player = world.first<Player>("player");
     if (!player) return nullptr;
     const PlayerStatus& s = player->status();
     return nearest<MainWeaponDrop>(world.group("loot"), from, [&](const MainWeaponDrop& d) {
-        return d.is_gem() ? int64_t(s.rune_inventory().size()) < INVENTORY_SIZE : !s.is_bag_full();
+        return d.is_gem() ? !s.is_gem_bag_full() : !s.is_bag_full();
     });
 }
 
@@ -680,6 +680,8 @@ const Node2D* Bot::_pick_goal(World& world, Vec2 from) const {
                 return chest;
             // Wood and the like, dropped where a tree fell, before they fade.
             if (const Node2D* drop = nearest<ResourcePickup>(pickups, from, usable)) return drop;
+            // Weapons and gems, as abroad.
+            if (const Node2D* drop = drop_to_collect(world, from)) return drop;
             // Armour, while the bag has room for it.
             auto* player = world.first<Player>("player");
             bool room = player && (int64_t(player->status().inventory().size()) < INVENTORY_SIZE ||
@@ -782,6 +784,9 @@ void Bot::_watch_trip(World& world) {
     if (abroad && _abroad && level == _level_abroad && _boss_alive && !boss) ++_work.other_bosses_killed;
     if (abroad && _abroad && weapons > _weapons_in_bag)
         _work.weapons_collected += int64_t(weapons - _weapons_in_bag);
+    size_t gems = player->status().rune_inventory().size();
+    if (_gems_in_bag && gems > *_gems_in_bag) _work.gems_collected += int64_t(gems - *_gems_in_bag);
+    _gems_in_bag = gems;
     _abroad = abroad;
     _level_abroad = level;
     _boss_alive = boss;

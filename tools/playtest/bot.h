@@ -2,6 +2,7 @@
 // A simple stand-in for a person playing: walks the character toward what it should fight.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/world.h"
@@ -39,6 +40,8 @@ public:
         int64_t level2_from_home = 0;
         int64_t other_bosses_killed = 0;
         int64_t weapons_collected = 0;
+        // Gems that came into the gem bag while the bot played, wherever they were found.
+        int64_t gems_collected = 0;
         int64_t returns = 0;
     };
 
@@ -104,6 +107,8 @@ private:
     int64_t _level_abroad = 0;
     bool _boss_alive = false;
     size_t _weapons_in_bag = 0;
+    // Unknown until first seen, so gems granted before the bot starts are not counted as found.
+    std::optional<size_t> _gems_in_bag;
     uint64_t _next_trip_tick = 0;
     uint64_t _next_better_bow_tick = 0;
     uint64_t _returned_tick = 0;

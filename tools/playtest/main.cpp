@@ -427,6 +427,7 @@ private:
                         {"level2_from_home", work.level2_from_home},
                         {"other_bosses_killed", work.other_bosses_killed},
                         {"weapons_collected", work.weapons_collected},
+                        {"gems_collected", work.gems_collected},
                         {"returns", work.returns}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;

@@ -379,6 +379,9 @@ TEST_F(StatusTest, BuyingWithoutARollStillGivesThePlainWeaponOfTheKind) {
 TEST_F(StatusTest, GemsNeedABaseIdAndRoomInTheGemBag) {
     EXPECT_FALSE(status.add_gem(Gem{}));
     EXPECT_FALSE(status.add_gem(gem("bow", "")));
+    // No gem carries a dark weapon's own effect: its maker gives the empty record.
+    EXPECT_FALSE(status.add_gem(make_gem("bow", "pierce")));
+    EXPECT_TRUE(notices.toasts.empty());
     ASSERT_TRUE(status.add_gem(gem("bow", "explode", "爆炸宝石")));
     ASSERT_EQ(notices.toasts.size(), 1u);
     EXPECT_EQ(notices.toasts[0].text, "获得宝石：爆炸宝石");

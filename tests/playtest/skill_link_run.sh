@@ -119,3 +119,24 @@ assert o["player"]["rune_inventory"] == [] and "宝石 0/30" in o["hud"]["panel"
 assert "已丢弃：范围扩大" in [x["text"] for x in o["hud"]["notices"]]
 print("sold for 300 with its gem; the club gem thrown away")
 CHECK
+
+# The bot, given a dark bow in the bag and gems, works the same panel: it equips the bow through
+# the detail dialog, sells the club it held, sets the gems that help into free sockets and keeps
+# the second explosion, which would add nothing, and the club gem.
+bot="$out/bot" && mkdir -p "$bot"
+printf '%s\n' "wait 2" "god on" "grant spare dark chuan_yun" "grant gem bow split" "grant gem bow explode" \
+  "grant gem bow explode" "grant gem club range" "bot on" "wait 90" "dump bot.json" > "$bot/script.txt"
+"$runner" --script "$bot/script.txt" --seed 3 --data-dir "$bot/data" --out "$bot" > "$bot/stdout.txt"
+python3 - "$bot/bot.json" <<'CHECK'
+import json, sys
+d = json.load(open(sys.argv[1]))
+p = d["player"]
+held = p["equipped_main"]
+assert held["dark"] and held["name"] == "穿云", held
+assert [s and s["base_id"] for s in held["sockets"]] == ["split", "explode", None, None], held["sockets"]
+assert [g["base_id"] for g in p["rune_inventory"]] == ["explode", "range"], p["rune_inventory"]
+assert not any(e.get("type") == "main_weapon" for e in p["inventory"]), "the club was not sold"
+assert p["gold"] == 40, p["gold"]
+assert d["hud"]["panel"] is None, d["hud"]["panel"]
+print("the bot equipped the dark bow and set its gems")
+CHECK

@@ -207,45 +207,102 @@ INSTANTIATE_TEST_SUITE_P(
                          DARK_WEAPON_COLOR}),
     test_cases::ByName());
 
-// Refusals for want of room say so; everything stays where it was.
-struct RoomRefusalCase {
+// The notices of the gem operations and of the refusals for want of room, in the order sent. A
+// refusal changes nothing, and the change count moves only with a change.
+struct GemNoticeCase {
     const char* name;
     std::function<void(PlayerStatus::Fields&)> scene;
     std::function<bool(PlayerStatus&)> act;
-    const char* text;
+    bool done;
+    std::vector<std::string> texts;
+    Color color;
 };
 
-class RoomRefusal : public StatusTest, public ::testing::WithParamInterface<RoomRefusalCase> {};
+class GemNotice : public StatusTest, public ::testing::WithParamInterface<GemNoticeCase> {};
 
-TEST_P(RoomRefusal, NamesTheFullBagAndChangesNothing) {
-    const RoomRefusalCase& c = GetParam();
+TEST_P(GemNotice, SaysWhatMovedOrWhyNothingDid) {
+    const GemNoticeCase& c = GetParam();
     set_fields(c.scene);
     const PlayerStatus::Fields fields = status.fields();
     const uint64_t before = status.revision();
-    EXPECT_FALSE(c.act(status));
-    ASSERT_EQ(notices.toasts.size(), 1u);
-    EXPECT_EQ(notices.toasts[0].text, c.text);
-    EXPECT_EQ(notices.toasts[0].color, REFUSED_COLOR);
-    EXPECT_EQ(status.fields(), fields);
-    EXPECT_EQ(status.revision(), before);
+    EXPECT_EQ(c.act(status), c.done);
+    std::vector<std::string> texts;
+    for (const Toast& t : notices.toasts) {
+        texts.push_back(t.text);
+        EXPECT_EQ(t.color, c.color) << t.text;
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(status.fields() == fields, !c.done);
+    EXPECT_EQ(status.revision() == before, !c.done);
 }
 
 void full_bag(PlayerStatus::Fields& f) {
     while (f.inventory.size() < 30) f.inventory.emplace_back(piece("helmet", "normal"));
 }
 
-void full_gem_bag_and_a_set_gem(PlayerStatus::Fields& f) {
+// A dark bow with a split gem in its second socket and a fast gem in the gem bag.
+void set_bow(PlayerStatus::Fields& f) {
     f.equipped_main = weapon("bow", {}, true);
-    f.equipped_main->sockets = {std::nullopt, gem("bow", "split"), std::nullopt, std::nullopt};
-    while (f.rune_inventory.size() < 30) f.rune_inventory.push_back(gem("bow", "fast"));
+    f.equipped_main->sockets = {std::nullopt, gem("bow", "split", "分裂"), std::nullopt, std::nullopt};
+    f.rune_inventory = {gem("bow", "fast", "快速")};
+}
+
+void full_gem_bag(PlayerStatus::Fields& f) {
+    set_bow(f);
+    while (f.rune_inventory.size() < 30) f.rune_inventory.push_back(gem("bow", "fast", "快速"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RoomRefusal,
-    ::testing::Values(RoomRefusalCase{"weapon_off_into_a_full_bag", full_bag,
-                                      [](PlayerStatus& s) { return s.unequip_main(); }, "背包已满"},
-                      RoomRefusalCase{"gem_out_into_a_full_gem_bag", full_gem_bag_and_a_set_gem,
-                                      [](PlayerStatus& s) { return s.unsocket_gem(1); }, "宝石背包已满"}),
+    Table, GemNotice,
+    ::testing::Values(GemNoticeCase{"socketed",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 0); },
+                                    true,
+                                    {"已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"swapped",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 1); },
+                                    true,
+                                    {"已取下：分裂", "已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"swapped_with_a_full_gem_bag",
+                                    full_gem_bag,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 1); },
+                                    true,
+                                    {"已取下：分裂", "已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"taken_out",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(1); },
+                                    true,
+                                    {"已取下：分裂"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"discarded",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.discard_gem(0); },
+                                    true,
+                                    {"已丢弃：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"weapon_off_into_a_full_bag",
+                                    full_bag,
+                                    [](PlayerStatus& s) { return s.unequip_main(); },
+                                    false,
+                                    {"背包已满"},
+                                    REFUSED_COLOR},
+                      GemNoticeCase{"gem_out_into_a_full_gem_bag",
+                                    full_gem_bag,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(1); },
+                                    false,
+                                    {"宝石背包已满"},
+                                    REFUSED_COLOR},
+                      // Refusals that are no want of room stay silent: the panel decides what to say.
+                      GemNoticeCase{"free_socket_taken_out",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(0); },
+                                    false,
+                                    {},
+                                    REFUSED_COLOR}),
     test_cases::ByName());
 
 TEST_F(StatusTest, AddingAWeaponRefusesARecordWithoutKindAndAFullBag) {

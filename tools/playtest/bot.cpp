@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui.h"
 #include "engine/ui_testing.h"
 #include "engine/ui_widgets.h"
 #include "game/hud/build_panel.h"
@@ -18,6 +19,7 @@
 #include "game/hud/panel_kit.h"
 #include "game/hud/portal_panel.h"
 #include "game/hud/return_confirm_panel.h"
+#include "game/hud/skill_link_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_list_panel.h"
 #include "game/hud/tower_panel.h"
@@ -179,9 +181,8 @@ double held_weapon_worth(const PlayerStatus& s) {
 // Room kept in the bag for weapons: bought ones, and those the other world's bosses leave.
 constexpr int64_t BAG_ROOM_FOR_WEAPONS = INVENTORY_SIZE - 5;
 
-// What to do with the bag next: put on a better piece or weapon, sell a weapon no better than
-// the one in hand, or the least piece of armour when the bag runs short of room. Index -1 when
-// nothing.
+// What to do with the bag's armour next: put on a better piece, or sell the least one when the
+// bag runs short of room. Index -1 when nothing. Weapons are the weapon panel's.
 struct BagAction {
     int64_t index = -1;
     const char* verb = "";  // the dialog's button, by its text's start
@@ -194,9 +195,6 @@ BagAction bag_action(const PlayerStatus& s) {
             const EquipmentItem* worn = s.equipped_in(item->slot);
             if (!worn || piece_worth(*item) > piece_worth(*worn))
                 return {int64_t(i), InventoryPanel::EQUIP_TEXT};
-        } else if (const auto* weapon = std::get_if<MainWeapon>(&s.inventory()[i])) {
-            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(s) ? InventoryPanel::EQUIP_TEXT
-                                                                             : ItemDetailDialog::SELL_TEXT};
         }
     }
     // A bag filling up with armour not worth wearing keeps room for the weapons bosses leave:
@@ -225,8 +223,8 @@ bool press_prefix(World& world, Control* root, std::string_view prefix) {
     return false;
 }
 
-// Wears a better piece or weapon the way a person does: the bag's button, the entry's cell, then
-// the dialog's equip button; a weapon no better than the one in hand is sold the same way.
+// Wears a better piece the way a person does: the bag's button, the entry's cell, then the
+// dialog's equip button; the least piece is sold the same way when room runs short.
 void answer_bag(World& world, Hud& hud, Control* panel) {
     auto* player = world.first<Player>("player");
     BagAction action = player ? bag_action(player->status()) : BagAction{};
@@ -256,6 +254,88 @@ bool open_bag(World& world) {
     return true;
 }
 
+// ---- the main weapon panel
+
+// What to do there next: equip a better weapon of the bag, sell one no better than the one in
+// hand (both through the detail dialog), or set a gem that helps into a free socket of the dark
+// weapon in hand.
+struct WeaponAction {
+    int64_t weapon = -1;    // bag index
+    const char* verb = "";  // the dialog's button, by its text's start
+    int64_t gem = -1;       // gem-bag index
+    int64_t socket = -1;
+};
+
+WeaponAction weapon_action(const PlayerStatus& s) {
+    for (size_t i = 0; i < s.inventory().size(); ++i)
+        if (const auto* weapon = std::get_if<MainWeapon>(&s.inventory()[i]))
+            return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(s) ? InventoryPanel::EQUIP_TEXT
+                                                                             : ItemDetailDialog::SELL_TEXT};
+    if (!s.is_dark_main()) return {};
+    int64_t free = -1;
+    for (int64_t k = 0; k < SOCKET_SLOTS && free < 0; ++k)
+        if (!s.socketed(k)) free = k;
+    if (free < 0) return {};
+    for (size_t j = 0; j < s.rune_inventory().size(); ++j)
+        if (s.rune_inventory()[j].kind == s.equipped_main()->kind && !s.socket_adds_nothing(int64_t(j), free))
+            return {-1, "", int64_t(j), free};
+    return {};
+}
+
+bool has_work(const WeaponAction& a) {
+    return a.weapon >= 0 || a.gem >= 0;
+}
+
+// Clicks the panel's button when it shows inside the panel's list, else wheels the list toward it
+// (the click waits for the next frame, as a person's eye would).
+void click_in_list(World& world, Control* panel, Control* button) {
+    auto* area = dynamic_cast<ScrollArea*>(find_control_by_name(panel, "SkillLinkScroll"));
+    if (!button || !area) return;
+    area->layout();
+    Rect view = area->global_rect();
+    Vec2 at = button->global_rect().center();
+    if (view.contains(at)) {
+        click_control(world, button);
+        return;
+    }
+    world.push_input(WheelEvent{view.center(), at.y > view.center().y ? -1.0f : 1.0f});
+}
+
+void answer_weapons(World& world, Hud& hud, Control* panel) {
+    auto* player = world.first<Player>("player");
+    WeaponAction action = player ? weapon_action(player->status()) : WeaponAction{};
+    if (Control* dialog = hud.modal_layer()->dialog_view()) {
+        if (action.weapon < 0 || !press_prefix(world, dialog, action.verb))
+            press(world, dialog, ItemDetailDialog::CANCEL_TEXT);
+        return;
+    }
+    if (action.weapon >= 0) {
+        click_in_list(
+            world, panel,
+            find_control_by_name(panel, SkillLinkPanel::WEAPON_PREFIX + std::to_string(action.weapon)));
+    } else if (action.gem >= 0) {
+        // The socket is chosen first, then the gem goes into it.
+        std::string target = hud.socket_selected() == action.socket
+                                 ? SkillLinkPanel::GEM_PREFIX + std::to_string(action.gem)
+                                 : SkillLinkPanel::SOCKET_PREFIX + std::to_string(action.socket);
+        click_in_list(world, panel, find_control_by_name(panel, target));
+    } else {
+        press(world, panel, CLOSE_TEXT);
+    }
+}
+
+// With a weapon in the bag or a gem for the dark weapon in hand, opens the weapon panel through
+// its button.
+bool open_weapons(World& world) {
+    auto* hud = world.first<Hud>("hud");
+    auto* player = world.first<Player>("player");
+    if (!hud || !player || world.paused() || !has_work(weapon_action(player->status()))) return false;
+    Button* weapons = hud->widgets().main_weapon;
+    if (!weapons->is_visible_in_tree()) return false;
+    click_control(world, weapons);
+    return true;
+}
+
 // Answers the panel on screen, known by its name; true when one is open (the walk waits).
 bool answer_panel(World& world) {
     auto* hud = world.first<Hud>("hud");
@@ -264,6 +344,8 @@ bool answer_panel(World& world) {
     const std::string& name = panel->name();
     if (name == InventoryPanel::NAME)
         answer_bag(world, *hud, panel);
+    else if (name == SkillLinkPanel::NAME)
+        answer_weapons(world, *hud, panel);
     else if (name == DeathPanel::NAME)
         press(world, panel, DeathPanel::REVIVE_TEXT);
     else if (name == GameOverPanel::NAME)
@@ -808,7 +890,7 @@ void Bot::steer(World& world) {
     bool bought = false;
     if (_answer_trip_panels(world) || _answer_camp_panels(world, errand) ||
         answer_merchant(world, _tick >= _next_better_bow_tick, bought) || answer_panel(world) ||
-        open_talents(world) || open_bag(world) || switch_waves_on(world)) {
+        open_talents(world) || open_bag(world) || open_weapons(world) || switch_waves_on(world)) {
         if (bought) {
             ++_work.bows_bought;
             // A person tries their luck with the merchant now and then, not with every coin.

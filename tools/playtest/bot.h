@@ -17,7 +17,8 @@ namespace eh::playtest {
 // worn is put on through the bag panel, and the waves are switched on once the last level is won.
 // With wood in hand it goes home to repair a camp below half health, build up to four towers
 // beside it, and upgrade the towers and the camp, through the same panels a person uses; with
-// the gold for one it buys a bow from the merchant, wears the better weapon and sells the other.
+// the gold for one it buys a bow from the merchant; through the main weapon panel it wears the
+// better weapon, sells the other, and sets the gems it finds into a dark weapon it holds.
 // After the victory it closes the victory panel and travels: to the portal and through its
 // panel to level 1 (later by turns straight to level 2 once that is offered), through the packs
 // to the boss, picks up the boss's weapon, on through the golden portal, and home by "回营地"

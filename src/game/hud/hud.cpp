@@ -20,6 +20,7 @@
 #include "game/hud/portal_panel.h"
 #include "game/hud/return_confirm_panel.h"
 #include "game/hud/settings_panel.h"
+#include "game/hud/skill_link_panel.h"
 #include "game/hud/talent_panel.h"
 #include "game/hud/tower_panel.h"
 #include "game/hud/victory_panel.h"
@@ -397,6 +398,11 @@ void Hud::_toggle_inventory() {
     // Without a player there is no bag to show.
     if (!player() && !_modal->is_open()) return;
     _modal->toggle(std::make_unique<InventoryPanel>());
+}
+
+void Hud::_open_skill_link_panel() {
+    if (!player()) return;
+    _modal->open(std::make_unique<SkillLinkPanel>(_socket_selected));
 }
 
 void Hud::_open_camp_panel() {

@@ -138,9 +138,12 @@ public:
     void _on_return_clicked();
     void _on_portal_clicked();
     void _on_spawn_switch_pressed();
-    // Their panels arrive with their own units; wired now, doing nothing yet.
-    void _open_skill_link_panel() {}
+    // The main weapon panel; nothing without a player or while a panel is open.
+    void _open_skill_link_panel();
+    // Its panel arrives with its own unit; wired now, doing nothing yet.
     void _on_decorate_pressed() {}
+    // The main weapon panel's socket choice, kept while the panel is closed.
+    int64_t socket_selected() const { return _socket_selected; }
 
     // ---- inspection
     const HudWidgets& widgets() const { return _w; }
@@ -176,6 +179,7 @@ private:
     std::optional<uint64_t> _shown_revision;
     BossSource _boss_source = BossSource::None;
     bool _victory_pending = false;
+    int64_t _socket_selected = 0;
 };
 
 // The window lost focus: the game pauses under its menu when nothing else holds the screen.

@@ -54,8 +54,9 @@ public:
     void _confirm_equip(PanelContext& ctx, int64_t index);
     void _confirm_unequip(PanelContext& ctx, const std::string& slot);
     void _confirm_sell(PanelContext& ctx, int64_t index);
-    void _confirm_equip_main(PanelContext& ctx, int64_t index);
-    void _confirm_sell_main(PanelContext& ctx, int64_t index);
+    // The weapon panel's detail dialog runs these two as well.
+    static void _confirm_equip_main(PanelContext& ctx, int64_t index);
+    static void _confirm_sell_main(PanelContext& ctx, int64_t index);
     static void _on_item_right_click();
 
 private:

@@ -32,11 +32,17 @@ ItemDetailDialog::ItemDetailDialog(InventoryEntry record, std::string action_tex
 std::string socket_line(const MainWeapon& weapon) {
     std::string names;
     for (const std::optional<Gem>& g : weapon.sockets) {
-        if (!g) continue;
+        if (!holds_gem(g)) continue;
         if (!names.empty()) names += " / ";
         names += g->name.empty() ? "?" : g->name;
     }
     return "镶嵌：" + (names.empty() ? std::string("（无，可去主武器面板镶嵌）") : names);
+}
+
+bool sells_gems(const MainWeapon& weapon) {
+    for (const std::optional<Gem>& g : weapon.sockets)
+        if (holds_gem(g)) return true;
+    return false;
 }
 
 std::string kind_line(const MainWeapon& weapon) {
@@ -80,6 +86,8 @@ std::unique_ptr<Control> ItemDetailDialog::build(PanelContext& ctx) {
     centred_button(column, _action_text, DIALOG_BUTTON_MIN, [fn = _on_action] {
         if (fn) fn();
     });
+    if (_on_sell && weapon && sells_gems(*weapon))
+        line(column, SELLS_GEMS_TEXT, REFUSED_COLOR)->set_name("SellWarning");
     if (_on_sell)
         centred_button(column, format_text("%s（+%lld 金币）", SELL_TEXT, _sell_value_of(_record)),
                        DIALOG_BUTTON_MIN, [fn = _on_sell] { fn(); });

@@ -22,6 +22,8 @@ public:
     // The sell button's text starts with this; the gold it brings follows.
     static constexpr const char* SELL_TEXT = "回收";
     static constexpr const char* CANCEL_TEXT = game::CANCEL_TEXT;
+    // Above the sell button of a weapon with gems set: they go with it.
+    static constexpr const char* SELLS_GEMS_TEXT = "注意：镶嵌的宝石会随武器一起回收";
 
     // `on_sell` empty: no sell button. `worn`: the piece to compare with.
     ItemDetailDialog(InventoryEntry record, std::string action_text, std::function<void()> on_action,
@@ -51,6 +53,8 @@ void _close_item_detail(PanelContext& ctx);
 
 // The socket line of a dark weapon: its gems' names in socket order, or the hint that none is set.
 std::string socket_line(const MainWeapon& weapon);
+// True when a socket of the weapon holds a gem, which a sale of the weapon takes with it.
+bool sells_gems(const MainWeapon& weapon);
 // "木棍 · 回收价 40 金币".
 std::string kind_line(const MainWeapon& weapon);
 

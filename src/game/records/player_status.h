@@ -129,7 +129,7 @@ public:
     bool add_main_weapon(const MainWeapon& weapon);
     // Takes the bag's weapon in hand; the one held goes to the end of the bag.
     bool equip_main_from_inventory(int64_t index);
-    // Puts the weapon in hand at the front of the bag.
+    // Puts the weapon in hand at the front of the bag; a full bag refuses, with a notice.
     bool unequip_main();
     int64_t sell_main_weapon(int64_t index);
     // Pays for a freshly rolled weapon of the kind, which goes to the bag.
@@ -139,8 +139,18 @@ public:
         _roll_main_weapon = std::move(roll);
     }
     bool add_gem(const Gem& gem);
+    // Sets the bag's gem into the socket of the dark weapon in hand. A gem already there goes to
+    // the end of the gem bag after the new one has left it, so a swap needs no free room.
     bool socket_gem(int64_t gem_index, int64_t socket_index);
+    // Takes the socket's gem to the end of the gem bag; a full gem bag refuses, with a notice.
     bool unsocket_gem(int64_t socket_index);
+    // Throws the gem away for good.
+    bool discard_gem(int64_t gem_index);
+    // The gem in the socket of the dark weapon in hand, or null for a free socket.
+    const Gem* socketed(int64_t socket_index) const;
+    // True when the gem could go into the socket but the weapon would do nothing more with it than
+    // with the socket free: a second explosion, a faster attack past the interval's floor.
+    bool socket_adds_nothing(int64_t gem_index, int64_t socket_index) const;
     // Gives a dark weapon in hand its full set of sockets, free ones empty.
     void _ensure_sockets();
     bool is_dark_main() const;
@@ -152,6 +162,8 @@ public:
     void _recalculate_stats();
 
 private:
+    // The bag's gem when it fits the dark weapon in hand and the socket index is one of its sockets.
+    const Gem* _socketable(int64_t gem_index, int64_t socket_index) const;
     void _changed() { ++_revision; }
     StatusNotices* _sink() const { return _notices; }
 

@@ -158,7 +158,11 @@ bool PlayerStatus::equip_main_from_inventory(int64_t index) {
 }
 
 bool PlayerStatus::unequip_main() {
-    if (!_f.equipped_main || bag_full(_f.inventory)) return false;
+    if (!_f.equipped_main) return false;
+    if (bag_full(_f.inventory)) {
+        if (StatusNotices* n = _sink()) n->show_pickup_toast(BAG_FULL_NOTICE, REFUSED_COLOR);
+        return false;
+    }
     _f.inventory.insert(_f.inventory.begin(), InventoryEntry{std::move(*_f.equipped_main)});
     _f.equipped_main.reset();
     _changed();
@@ -206,37 +210,116 @@ void PlayerStatus::_ensure_sockets() {
     _changed();
 }
 
+const Gem* PlayerStatus::_socketable(int64_t gem_index, int64_t socket_index) const {
+    if (!is_dark_main()) return nullptr;
+    if (gem_index < 0 || gem_index >= int64_t(_f.rune_inventory.size())) return nullptr;
+    const Gem& gem = _f.rune_inventory[size_t(gem_index)];
+    if (gem.kind != _f.equipped_main->kind) return nullptr;
+    // A weapon not yet padded still has all its sockets; padding waits for a real change.
+    int64_t sockets = std::max<int64_t>(int64_t(_f.equipped_main->sockets.size()), SOCKET_SLOTS);
+    if (socket_index < 0 || socket_index >= sockets) return nullptr;
+    return &gem;
+}
+
+const Gem* PlayerStatus::socketed(int64_t socket_index) const {
+    if (!is_dark_main() || socket_index < 0) return nullptr;
+    const auto& sockets = _f.equipped_main->sockets;
+    if (socket_index >= int64_t(sockets.size()) || !holds_gem(sockets[size_t(socket_index)])) return nullptr;
+    return &*sockets[size_t(socket_index)];
+}
+
 bool PlayerStatus::socket_gem(int64_t gem_index, int64_t socket_index) {
-    if (!is_dark_main()) return false;
-    if (gem_index < 0 || gem_index >= int64_t(_f.rune_inventory.size())) return false;
-    if (_f.rune_inventory[size_t(gem_index)].kind != _f.equipped_main->kind) return false;
+    const Gem* chosen = _socketable(gem_index, socket_index);
+    if (!chosen) return false;
+    Gem gem = *chosen;
     _ensure_sockets();
-    auto& sockets = _f.equipped_main->sockets;
-    if (socket_index < 0 || socket_index >= int64_t(sockets.size()) || sockets[size_t(socket_index)])
-        return false;
-    Gem gem = _f.rune_inventory[size_t(gem_index)];
-    sockets[size_t(socket_index)] = gem;
+    std::optional<Gem>& socket = _f.equipped_main->sockets[size_t(socket_index)];
+    // The new gem leaves the bag before the old one enters it, so a swap needs no free room.
     _f.rune_inventory.erase(_f.rune_inventory.begin() + std::ptrdiff_t(gem_index));
+    std::optional<Gem> old;
+    if (holds_gem(socket)) old = std::move(socket);
+    socket = gem;
+    if (old) _f.rune_inventory.push_back(*old);
     _changed();
     _recalculate_stats();
-    if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("已镶嵌：%s", gem_name(gem)), GEM_COLOR);
+    if (StatusNotices* n = _sink()) {
+        if (old) n->show_pickup_toast(format_text("已取下：%s", gem_name(*old)), GEM_COLOR);
+        n->show_pickup_toast(format_text("已镶嵌：%s", gem_name(gem)), GEM_COLOR);
+    }
     return true;
 }
 
 bool PlayerStatus::unsocket_gem(int64_t socket_index) {
-    if (!is_dark_main()) return false;
-    _ensure_sockets();
-    auto& sockets = _f.equipped_main->sockets;
-    if (socket_index < 0 || socket_index >= int64_t(sockets.size()) || !sockets[size_t(socket_index)])
+    const Gem* held = socketed(socket_index);
+    if (!held) return false;
+    if (is_gem_bag_full()) {
+        if (StatusNotices* n = _sink()) n->show_pickup_toast(GEM_BAG_FULL_NOTICE, REFUSED_COLOR);
         return false;
-    if (int64_t(_f.rune_inventory.size()) >= INVENTORY_SIZE) return false;
-    Gem gem = *sockets[size_t(socket_index)];
+    }
+    Gem gem = *held;
+    _ensure_sockets();
     _f.rune_inventory.push_back(gem);
-    sockets[size_t(socket_index)].reset();
+    _f.equipped_main->sockets[size_t(socket_index)].reset();
     _changed();
     _recalculate_stats();
     if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("已取下：%s", gem_name(gem)), GEM_COLOR);
     return true;
+}
+
+bool PlayerStatus::discard_gem(int64_t gem_index) {
+    if (gem_index < 0 || gem_index >= int64_t(_f.rune_inventory.size())) return false;
+    Gem gem = _f.rune_inventory[size_t(gem_index)];
+    _f.rune_inventory.erase(_f.rune_inventory.begin() + std::ptrdiff_t(gem_index));
+    _changed();
+    if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("已丢弃：%s", gem_name(gem)), GEM_COLOR);
+    return true;
+}
+
+namespace {
+
+// What the weapon in hand does: the statistics it makes and the sums and flags combat reads.
+struct EffectProfile {
+    int64_t attack_damage = 0, max_health = 0;
+    double move_speed = 0, attack_cooldown = 0, attack_range = 0, pickup_range = 0;
+    int64_t extra_hits = 0, arrows = 0, split = 0, pierce_targets = 0;
+    bool sweep = false, throw_ = false, aoe = false;
+    bool operator==(const EffectProfile&) const = default;
+};
+
+EffectProfile profile_of(const PlayerStatus& s) {
+    EffectProfile p{s.attack_damage(),   s.max_health(),   s.move_speed(),
+                    s.attack_cooldown(), s.attack_range(), s.pickup_range()};
+    const MainWeapon& w = *s.equipped_main();
+    std::string_view kind = w.kind.empty() ? std::string_view("club") : w.kind;
+    for (const std::string& id : effective_effects(w)) {
+        std::optional<WeaponBase> b = find_main_base(kind, id);
+        if (!b) continue;
+        p.extra_hits += b->extra_hits;
+        p.arrows += b->arrows;
+        p.split += b->split;
+        p.pierce_targets += b->pierce_targets;
+        p.sweep = p.sweep || b->sweep;
+        p.throw_ = p.throw_ || b->throw_;
+        p.aoe = p.aoe || b->aoe;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool PlayerStatus::socket_adds_nothing(int64_t gem_index, int64_t socket_index) const {
+    const Gem* gem = _socketable(gem_index, socket_index);
+    if (!gem) return false;
+    // The weapon with that socket free, against the same weapon with the gem in it.
+    PlayerStatus without = *this;
+    without._f.equipped_main->sockets.resize(
+        std::max(without._f.equipped_main->sockets.size(), size_t(SOCKET_SLOTS)));
+    without._f.equipped_main->sockets[size_t(socket_index)].reset();
+    without._recalculate_stats();
+    PlayerStatus with = without;
+    with._f.equipped_main->sockets[size_t(socket_index)] = *gem;
+    with._recalculate_stats();
+    return profile_of(with) == profile_of(without);
 }
 
 }  // namespace eh::game

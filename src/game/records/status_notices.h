@@ -11,6 +11,10 @@
 
 namespace eh::game {
 
+// Refusals the record explains: nothing moved, for want of room.
+inline constexpr const char* BAG_FULL_NOTICE = "背包已满";
+inline constexpr const char* GEM_BAG_FULL_NOTICE = "宝石背包已满";
+
 class StatusNotices {
 public:
     virtual ~StatusNotices() = default;

@@ -120,7 +120,7 @@ std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view
 std::vector<std::string> effective_effects(const MainWeapon& weapon) {
     std::vector<std::string> ids = weapon.bases;
     for (const auto& socket : weapon.sockets)
-        if (socket && !socket->base_id.empty()) ids.push_back(socket->base_id);
+        if (holds_gem(socket)) ids.push_back(socket->base_id);
     return ids;
 }
 

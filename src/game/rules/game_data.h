@@ -79,6 +79,11 @@ struct MainWeapon {
     bool operator==(const MainWeapon&) const = default;
 };
 
+// A socket holds a gem only when its record names an effect; the empty record is a free socket.
+inline bool holds_gem(const std::optional<Gem>& socket) {
+    return socket && !socket->base_id.empty();
+}
+
 // One entry of the item bag: armour or a main weapon.
 using InventoryEntry = std::variant<EquipmentItem, MainWeapon>;
 

@@ -292,14 +292,22 @@ struct WeaponDialogCase {
     Color title_color;
     std::vector<std::string> tail;  // the last lines before the buttons
     const char* sell;
+    bool warns = false;  // the gems set go with a sale, and a line above the sell button says so
 };
 
 MainWeapon socketed_dark_bow() {
     MainWeapon w = weapon("bow", {"pierce"}, true);
     w.name = "穿云";
     w.affixes = {atk(10)};
+    // The last socket's record names no effect: a free socket, left out of the line.
     w.sockets = {std::nullopt, gem("bow", "explode", "爆炸"), Gem{"bow", "split", "", GEM_COLOR},
-                 std::nullopt};
+                 Gem{"bow", "", "空", GEM_COLOR}};
+    return w;
+}
+
+MainWeapon dark_bow_with_empty_records() {
+    MainWeapon w = weapon("bow", {}, true);
+    w.sockets = {Gem{}, std::nullopt, Gem{"bow", "", "空", GEM_COLOR}, std::nullopt};
     return w;
 }
 
@@ -312,6 +320,11 @@ TEST_P(WeaponDialog, DescribesTheWeaponItsSocketsAndItsPrice) {
     press_b();
     ASSERT_TRUE(click(cell(0)));
     std::vector<TextLine> lines = dialog_lines();
+    if (c.warns) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (TextLine{ItemDetailDialog::SELLS_GEMS_TEXT, REFUSED_COLOR}));
+        lines.pop_back();
+    }
     ASSERT_GE(lines.size(), c.tail.size() + 1);
     EXPECT_EQ(lines[0], (TextLine{c.title, c.title_color}));
     std::vector<std::string> tail = texts_of({lines.end() - std::ptrdiff_t(c.tail.size()), lines.end()});
@@ -334,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        DARK_WEAPON_COLOR,
                                        {"• 攻击力 +10", "• 穿透箭矢：箭命中不消失，直线穿透继续命中",
                                         "镶嵌：爆炸 / ?", "弓箭 · 回收价 300 金币"},
-                                       "回收（+300 金币）"},
+                                       "回收（+300 金币）",
+                                       true},
                       WeaponDialogCase{"dark_without_gems",
-                                       weapon("bow", {}, true),
+                                       dark_bow_with_empty_records(),
                                        "★ 暗金弓箭",
                                        DARK_WEAPON_COLOR,
                                        {"镶嵌：（无，可去主武器面板镶嵌）", "弓箭 · 回收价 300 金币"},

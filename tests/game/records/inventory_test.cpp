@@ -207,6 +207,104 @@ INSTANTIATE_TEST_SUITE_P(
                          DARK_WEAPON_COLOR}),
     test_cases::ByName());
 
+// The notices of the gem operations and of the refusals for want of room, in the order sent. A
+// refusal changes nothing, and the change count moves only with a change.
+struct GemNoticeCase {
+    const char* name;
+    std::function<void(PlayerStatus::Fields&)> scene;
+    std::function<bool(PlayerStatus&)> act;
+    bool done;
+    std::vector<std::string> texts;
+    Color color;
+};
+
+class GemNotice : public StatusTest, public ::testing::WithParamInterface<GemNoticeCase> {};
+
+TEST_P(GemNotice, SaysWhatMovedOrWhyNothingDid) {
+    const GemNoticeCase& c = GetParam();
+    set_fields(c.scene);
+    const PlayerStatus::Fields fields = status.fields();
+    const uint64_t before = status.revision();
+    EXPECT_EQ(c.act(status), c.done);
+    std::vector<std::string> texts;
+    for (const Toast& t : notices.toasts) {
+        texts.push_back(t.text);
+        EXPECT_EQ(t.color, c.color) << t.text;
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(status.fields() == fields, !c.done);
+    EXPECT_EQ(status.revision() == before, !c.done);
+}
+
+void full_bag(PlayerStatus::Fields& f) {
+    while (f.inventory.size() < 30) f.inventory.emplace_back(piece("helmet", "normal"));
+}
+
+// A dark bow with a split gem in its second socket and a fast gem in the gem bag.
+void set_bow(PlayerStatus::Fields& f) {
+    f.equipped_main = weapon("bow", {}, true);
+    f.equipped_main->sockets = {std::nullopt, gem("bow", "split", "分裂"), std::nullopt, std::nullopt};
+    f.rune_inventory = {gem("bow", "fast", "快速")};
+}
+
+void full_gem_bag(PlayerStatus::Fields& f) {
+    set_bow(f);
+    while (f.rune_inventory.size() < 30) f.rune_inventory.push_back(gem("bow", "fast", "快速"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GemNotice,
+    ::testing::Values(GemNoticeCase{"socketed",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 0); },
+                                    true,
+                                    {"已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"swapped",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 1); },
+                                    true,
+                                    {"已取下：分裂", "已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"swapped_with_a_full_gem_bag",
+                                    full_gem_bag,
+                                    [](PlayerStatus& s) { return s.socket_gem(0, 1); },
+                                    true,
+                                    {"已取下：分裂", "已镶嵌：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"taken_out",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(1); },
+                                    true,
+                                    {"已取下：分裂"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"discarded",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.discard_gem(0); },
+                                    true,
+                                    {"已丢弃：快速"},
+                                    GEM_COLOR},
+                      GemNoticeCase{"weapon_off_into_a_full_bag",
+                                    full_bag,
+                                    [](PlayerStatus& s) { return s.unequip_main(); },
+                                    false,
+                                    {"背包已满"},
+                                    REFUSED_COLOR},
+                      GemNoticeCase{"gem_out_into_a_full_gem_bag",
+                                    full_gem_bag,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(1); },
+                                    false,
+                                    {"宝石背包已满"},
+                                    REFUSED_COLOR},
+                      // Refusals that are no want of room stay silent: the panel decides what to say.
+                      GemNoticeCase{"free_socket_taken_out",
+                                    set_bow,
+                                    [](PlayerStatus& s) { return s.unsocket_gem(0); },
+                                    false,
+                                    {},
+                                    REFUSED_COLOR}),
+    test_cases::ByName());
+
 TEST_F(StatusTest, AddingAWeaponRefusesARecordWithoutKindAndAFullBag) {
     EXPECT_FALSE(status.add_main_weapon(MainWeapon{}));
     MainWeapon kindless = weapon("club", {"double"});
@@ -379,7 +477,7 @@ TEST_F(Sockets, OnlyADarkWeaponTakesGemsAndOnlyOfItsKind) {
     EXPECT_TRUE(notices.toasts.empty());
 }
 
-TEST_F(Sockets, SocketingMovesTheGemInRecalculatesAndNeverOverwrites) {
+TEST_F(Sockets, SocketingMovesTheGemInAndRecalculates) {
     with_dark_club();
     ASSERT_TRUE(status.socket_gem(1, 2));
     EXPECT_EQ(status.equipped_main()->sockets.size(), size_t(SOCKET_SLOTS));
@@ -390,12 +488,138 @@ TEST_F(Sockets, SocketingMovesTheGemInRecalculatesAndNeverOverwrites) {
     ASSERT_EQ(notices.toasts.size(), 1u);
     EXPECT_EQ(notices.toasts[0].text, "已镶嵌：范围");
     EXPECT_EQ(notices.toasts[0].color, GEM_COLOR);
-
-    set_fields([](PlayerStatus::Fields& f) { f.rune_inventory.push_back(gem("club", "double", "双击")); });
-    EXPECT_FALSE(status.socket_gem(1, 2));  // occupied
-    EXPECT_EQ(status.equipped_main()->sockets[2]->base_id, "range");
-    EXPECT_EQ(status.rune_inventory().size(), 2u);
 }
+
+TEST_F(Sockets, AGemOntoAnOccupiedSocketSwapsInPlaceEvenWithAFullGemBag) {
+    with_dark_club();
+    ASSERT_TRUE(status.socket_gem(1, 2));
+    set_fields([](PlayerStatus::Fields& f) {
+        f.rune_inventory.insert(f.rune_inventory.begin(), gem("club", "double", "双击"));
+        while (f.rune_inventory.size() < 30) f.rune_inventory.push_back(gem("bow", "split"));
+    });
+    notices.toasts.clear();
+
+    ASSERT_TRUE(status.socket_gem(0, 2));
+    EXPECT_EQ(status.equipped_main()->sockets[2]->base_id, "double");
+    ASSERT_EQ(status.rune_inventory().size(), 30u);
+    EXPECT_EQ(status.rune_inventory().back().base_id, "range");  // the old one, last
+    EXPECT_EQ(status.rune_inventory().front().base_id, "explode");
+    EXPECT_EQ(status.attack_range(), 70.0);  // its effect left with it
+    ASSERT_EQ(notices.toasts.size(), 2u);
+    EXPECT_EQ(notices.toasts[0].text, "已取下：范围");
+    EXPECT_EQ(notices.toasts[1].text, "已镶嵌：双击");
+    for (const Toast& t : notices.toasts) EXPECT_EQ(t.color, GEM_COLOR);
+}
+
+// A record in a socket that names no effect is a free socket, as an absent one is.
+struct FreeSocketCase {
+    const char* name;
+    std::optional<Gem> free;
+};
+
+class FreeSocket : public Sockets, public ::testing::WithParamInterface<FreeSocketCase> {};
+
+TEST_P(FreeSocket, TakesAGemWithoutGivingAnythingBackAndHasNothingToTakeOut) {
+    with_dark_club();
+    set_fields([](PlayerStatus::Fields& f) {
+        f.equipped_main->sockets = {GetParam().free, gem("club", "double", "双击"), std::nullopt,
+                                    std::nullopt};
+    });
+    EXPECT_FALSE(status.socketed(0));
+    EXPECT_TRUE(status.socketed(1));
+    const uint64_t before = status.revision();
+    EXPECT_FALSE(status.unsocket_gem(0));
+    EXPECT_EQ(status.revision(), before);
+    EXPECT_EQ(status.rune_inventory().size(), 2u);
+
+    ASSERT_TRUE(status.socket_gem(1, 0));
+    EXPECT_EQ(status.equipped_main()->sockets[0]->base_id, "range");
+    EXPECT_EQ(status.rune_inventory().size(), 1u);  // nothing came back
+    ASSERT_EQ(notices.toasts.size(), 1u);
+    EXPECT_EQ(notices.toasts[0].text, "已镶嵌：范围");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreeSocket,
+    ::testing::Values(FreeSocketCase{"absent", std::nullopt}, FreeSocketCase{"empty_record", Gem{}},
+                      FreeSocketCase{"named_without_effect", Gem{"club", "", "空", GEM_COLOR}}),
+    test_cases::ByName());
+
+TEST_F(Sockets, RefusalsOnAnUnpaddedWeaponLeaveTheRecordAsItWas) {
+    with_dark_club();  // no sockets yet
+    const PlayerStatus::Fields fields = status.fields();
+    const uint64_t before = status.revision();
+    EXPECT_FALSE(status.unsocket_gem(0));   // free
+    EXPECT_FALSE(status.socket_gem(0, 0));  // a bow gem in a club
+    EXPECT_FALSE(status.socket_gem(1, 4));  // no such socket
+    EXPECT_FALSE(status.discard_gem(2));
+    EXPECT_EQ(status.revision(), before);
+    EXPECT_EQ(status.fields(), fields);
+}
+
+TEST_F(Sockets, DiscardingAGemRemovesItForGood) {
+    with_dark_club();
+    EXPECT_FALSE(status.discard_gem(-1));
+    EXPECT_FALSE(status.discard_gem(2));
+    EXPECT_TRUE(notices.toasts.empty());
+    const uint64_t before = status.revision();
+    ASSERT_TRUE(status.discard_gem(0));
+    EXPECT_GT(status.revision(), before);
+    ASSERT_EQ(status.rune_inventory().size(), 1u);
+    EXPECT_EQ(status.rune_inventory()[0].base_id, "range");
+    ASSERT_EQ(notices.toasts.size(), 1u);
+    EXPECT_EQ(notices.toasts[0].text, "已丢弃：爆炸");
+    EXPECT_EQ(notices.toasts[0].color, GEM_COLOR);
+}
+
+// Gems that would do nothing where they go: flags already set, an interval already at its floor.
+struct AddsNothingCase {
+    const char* name;
+    std::vector<std::optional<Gem>> sockets;
+    const char* gem;
+    int64_t socket;
+    bool nothing;
+};
+
+class AddsNothing : public StatusTest, public ::testing::WithParamInterface<AddsNothingCase> {};
+
+TEST_P(AddsNothing, ComparesTheWeaponWithTheSocketFreeAndWithTheGemInIt) {
+    const AddsNothingCase& c = GetParam();
+    set_fields([&](PlayerStatus::Fields& f) {
+        // As the dark bow of the tables: its own affix shortens the interval by a tenth.
+        f.equipped_main = weapon("bow", {"pierce"}, true);
+        f.equipped_main->affixes = {aspd(-0.1)};
+        f.equipped_main->sockets = c.sockets;
+        f.rune_inventory = {gem("bow", c.gem)};
+    });
+    status._recalculate_stats();
+    const PlayerStatus::Fields fields = status.fields();
+    EXPECT_EQ(status.socket_adds_nothing(0, c.socket), c.nothing);
+    EXPECT_EQ(status.fields(), fields);  // asking changes nothing
+}
+
+std::optional<Gem> bow_gem(const char* id) {
+    return gem("bow", id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddsNothing,
+    ::testing::Values(
+        AddsNothingCase{"first_explode", {}, "explode", 0, false},
+        AddsNothingCase{"second_explode", {bow_gem("explode")}, "explode", 1, true},
+        AddsNothingCase{"explode_over_the_explode", {bow_gem("explode")}, "explode", 0, false},
+        AddsNothingCase{"second_fast_reaches_the_floor", {bow_gem("fast")}, "fast", 1, false},
+        AddsNothingCase{"third_fast_past_the_floor", {bow_gem("fast"), bow_gem("fast")}, "fast", 2, true},
+        AddsNothingCase{
+            "fast_over_a_fast_at_the_floor", {bow_gem("fast"), bow_gem("fast")}, "fast", 1, false},
+        AddsNothingCase{"arrows_always_add",
+                        {bow_gem("double_arrow"), bow_gem("double_arrow")},
+                        "double_arrow",
+                        2,
+                        false},
+        AddsNothingCase{"split_always_adds", {bow_gem("split")}, "split", 3, false},
+        AddsNothingCase{"no_such_socket", {}, "explode", 4, false}),
+    test_cases::ByName());
 
 TEST_F(Sockets, TakingAGemOutNeedsAGemThereAndRoomInTheGemBag) {
     with_dark_club();

@@ -182,7 +182,7 @@ json equipped_main(const PlayerStatus& s) {
     if (!w) return nullptr;
     json sockets = json::array();
     for (const std::optional<Gem>& g : w->sockets)
-        sockets.push_back(g && !g->base_id.empty() ? gem_record(*g) : json(nullptr));
+        sockets.push_back(holds_gem(g) ? gem_record(*g) : json(nullptr));
     return {
         {"kind", w->kind}, {"name", w->name}, {"effects", w->bases}, {"dark", w->dark}, {"sockets", sockets}};
 }

@@ -2,6 +2,7 @@
 
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "game/records/status_notices.h"
 #include "game/world/hud_port.h"
 #include "game/world/player.h"
 
@@ -48,7 +49,7 @@ void MainWeaponDrop::_process(double delta) {
     if (_refusal_told || !(is_gem() ? status.is_gem_bag_full() : status.is_bag_full())) return;
     _refusal_told = true;
     if (HudPort* h = player->hud())
-        h->show_pickup_toast(is_gem() ? GEM_BAG_FULL_TEXT : BAG_FULL_TEXT, REFUSED_COLOR);
+        h->show_pickup_toast(is_gem() ? GEM_BAG_FULL_NOTICE : BAG_FULL_NOTICE, REFUSED_COLOR);
 }
 
 }  // namespace eh::game

@@ -25,8 +25,6 @@ public:
     static constexpr float DARK_SCALE = 1.6f;
     static constexpr float GEM_SCALE = 1.3f;
     static constexpr Color PLAIN_TINT{1.0f, 1.0f, 1.0f, 0.9f};
-    static constexpr const char* BAG_FULL_TEXT = "背包已满";
-    static constexpr const char* GEM_BAG_FULL_TEXT = "宝石背包已满";
 
     MainWeaponDrop();
 

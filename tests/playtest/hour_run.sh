@@ -30,6 +30,9 @@ assert work["other_bosses_killed"] >= 2 and work["level2_entries"] >= 1 and work
 assert work["weapons_collected"] >= 1, work
 # Level 2's boss always leaves a gem, and the bot walks over what its gem bag has room for.
 assert work["gems_collected"] >= 1 and last["player"]["rune_inventory"], work
+# Gems it cannot use are thrown away through the weapon panel, so the gem bag never locks up full.
+fullest = max(len(d["player"]["rune_inventory"]) for d in dumps)
+assert fullest < 30, f"gem bag reached {fullest}"
 # Home between trips, with the camp rebuilt: some minute ends at home after a trip.
 home_after = [d for d in dumps if d["bot"]["returns"] >= 1 and not d["main"]["_other_world"]]
 assert home_after and all(d["camp"] is not None for d in home_after), "no camp after a return"
@@ -39,5 +42,5 @@ assert gained > 0, "no gold earned in an hour"
 print("hour run: restarts", last["restarts"], "unpaused", last["frames_unpaused"], "of", last["frame"],
       "gold earned", gained, "highest level", max(d["player"]["level"] for d in dumps),
       "furthest level and wave", max((d["main"]["_level"], d["main"]["_wave"]) for d in dumps),
-      "victory at frame", last["victory"]["frame"], "trips", work)
+      "victory at frame", last["victory"]["frame"], "fullest gem bag", fullest, "trips", work)
 CHECK

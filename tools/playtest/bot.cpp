@@ -9,6 +9,7 @@
 #include "engine/ui_widgets.h"
 #include "game/hud/build_panel.h"
 #include "game/hud/camp_panel.h"
+#include "game/hud/confirm_dialog.h"
 #include "game/hud/death_panel.h"
 #include "game/hud/game_over_panel.h"
 #include "game/hud/hud.h"
@@ -264,26 +265,37 @@ struct WeaponAction {
     const char* verb = "";  // the dialog's button, by its text's start
     int64_t gem = -1;       // gem-bag index
     int64_t socket = -1;
+    int64_t discard = -1;  // gem-bag index of a gem to throw away
 };
+
+// A gem bag this full gets a gem thrown away, so later finds still have room.
+constexpr size_t GEM_BAG_TIDY = 25;
+
+// The gem least worth keeping: the first that does not fit the weapon in hand, else the oldest.
+int64_t gem_to_discard(const PlayerStatus& s) {
+    if (s.rune_inventory().size() < GEM_BAG_TIDY) return -1;
+    const std::string kind = s.equipped_main() ? s.equipped_main()->kind : "";
+    for (size_t j = 0; j < s.rune_inventory().size(); ++j)
+        if (s.rune_inventory()[j].kind != kind) return int64_t(j);
+    return 0;
+}
 
 WeaponAction weapon_action(const PlayerStatus& s) {
     for (size_t i = 0; i < s.inventory().size(); ++i)
         if (const auto* weapon = std::get_if<MainWeapon>(&s.inventory()[i]))
             return {int64_t(i), weapon_worth(*weapon) > held_weapon_worth(s) ? InventoryPanel::EQUIP_TEXT
                                                                              : ItemDetailDialog::SELL_TEXT};
-    if (!s.is_dark_main()) return {};
     int64_t free = -1;
-    for (int64_t k = 0; k < SOCKET_SLOTS && free < 0; ++k)
+    for (int64_t k = 0; s.is_dark_main() && k < SOCKET_SLOTS && free < 0; ++k)
         if (!s.socketed(k)) free = k;
-    if (free < 0) return {};
-    for (size_t j = 0; j < s.rune_inventory().size(); ++j)
+    for (size_t j = 0; free >= 0 && j < s.rune_inventory().size(); ++j)
         if (s.rune_inventory()[j].kind == s.equipped_main()->kind && !s.socket_adds_nothing(int64_t(j), free))
             return {-1, "", int64_t(j), free};
-    return {};
+    return {.discard = gem_to_discard(s)};
 }
 
 bool has_work(const WeaponAction& a) {
-    return a.weapon >= 0 || a.gem >= 0;
+    return a.weapon >= 0 || a.gem >= 0 || a.discard >= 0;
 }
 
 // Clicks the panel's button when it shows inside the panel's list, else wheels the list toward it
@@ -305,7 +317,10 @@ void answer_weapons(World& world, Hud& hud, Control* panel) {
     auto* player = world.first<Player>("player");
     WeaponAction action = player ? weapon_action(player->status()) : WeaponAction{};
     if (Control* dialog = hud.modal_layer()->dialog_view()) {
-        if (action.weapon < 0 || !press_prefix(world, dialog, action.verb))
+        if (dialog->name() == ConfirmDialog::NAME)
+            press(world, dialog,
+                  action.discard >= 0 ? ConfirmDialog::CONFIRM_TEXT : ConfirmDialog::CANCEL_TEXT);
+        else if (action.weapon < 0 || !press_prefix(world, dialog, action.verb))
             press(world, dialog, ItemDetailDialog::CANCEL_TEXT);
         return;
     }
@@ -319,6 +334,10 @@ void answer_weapons(World& world, Hud& hud, Control* panel) {
                                  ? SkillLinkPanel::GEM_PREFIX + std::to_string(action.gem)
                                  : SkillLinkPanel::SOCKET_PREFIX + std::to_string(action.socket);
         click_in_list(world, panel, find_control_by_name(panel, target));
+    } else if (action.discard >= 0) {
+        click_in_list(
+            world, panel,
+            find_control_by_name(panel, SkillLinkPanel::DISCARD_PREFIX + std::to_string(action.discard)));
     } else {
         press(world, panel, CLOSE_TEXT);
     }

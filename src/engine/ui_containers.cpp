@@ -170,6 +170,16 @@ void ScrollArea::set_scroll(float s) {
     _layout_children();
 }
 
+void ScrollArea::reveal(const Control& c) {
+    layout();
+    Rect view = global_rect();
+    Rect r = c.global_rect();
+    if (r.position.y < view.position.y)
+        set_scroll(_scroll - (view.position.y - r.position.y));
+    else if (r.end().y > view.end().y)
+        set_scroll(_scroll + std::min(r.end().y - view.end().y, r.position.y - view.position.y));
+}
+
 Vec2 ScrollArea::_content_minimum_size() const {
     Control* c = content();
     return {(c ? c->minimum_size().x : 0.0f) + SCROLL_GUTTER, 0};

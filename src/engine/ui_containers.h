@@ -103,6 +103,8 @@ public:
 
     float scroll() const { return _scroll; }
     void set_scroll(float s);
+    // Scrolls the least that brings `c`, a control inside the content, wholly into view.
+    void reveal(const Control& c);
     // How far the content reaches below the area, as of the last layout.
     float max_scroll() const { return _max_scroll; }
     Control* content() const;

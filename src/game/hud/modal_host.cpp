@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui_containers.h"
 #include "engine/world.h"
 #include "game/hud/panel_kit.h"
 #include "game/playfield/main.h"
@@ -186,6 +187,14 @@ BaseButton* ModalHost::focused() {
 }
 
 void ModalHost::move_focus(Step step) {
+    _step_focus(step);
+    BaseButton* b = _resolve(_top());
+    // A focus moved onto a button scrolled out of its list brings it into view.
+    for (Control* c = b ? b->parent_control() : nullptr; c; c = c->parent_control())
+        if (auto* area = dynamic_cast<ScrollArea*>(c)) area->reveal(*b);
+}
+
+void ModalHost::_step_focus(Step step) {
     Slot& slot = _top();
     std::vector<std::vector<BaseButton*>> rows = focus_rows();
     std::vector<BaseButton*> order = flatten(rows);

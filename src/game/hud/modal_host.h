@@ -105,6 +105,7 @@ private:
     Slot& _top() { return _dialog.view ? _dialog : _panel; }
     // The slot's focused button, its index brought up to date; null without one.
     BaseButton* _resolve(Slot& slot);
+    void _step_focus(Step step);
     void _focus_on(Slot& slot, const std::vector<BaseButton*>& order, int index);
     // The step a stick's new value makes, once per push past STICK_STEP.
     std::optional<Step> _stick(int& held, float value, Step negative, Step positive);

@@ -196,6 +196,35 @@ TEST_F(PadFocusTest, TheDPadAndTheStickStepThroughRowsAndWrap) {
     EXPECT_EQ(focus(), "1");
 }
 
+TEST_F(PadFocusTest, AFocusMovedOutOfAScrolledListBringsItsButtonIntoView) {
+    start_hud();
+    ScrollArea* area = nullptr;
+    open([&] {
+        auto a = std::make_unique<ScrollArea>();
+        a->set_custom_minimum_size({120, 150});
+        a->add(box<VBox>(list({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})));
+        area = a.get();
+        return box<VBox>(of(std::move(a), button("Close")));
+    });
+    auto in_view = [&] {
+        area->layout();
+        Rect view = area->global_rect();
+        Rect r = host().focused()->global_rect();
+        return r.position.y >= view.position.y - 0.5f && r.end().y <= view.end().y + 0.5f;
+    };
+    for (const char* want : {"2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+        pad(GamepadButton::DPadDown);
+        ASSERT_EQ(focus(), want);
+        EXPECT_TRUE(in_view()) << "focus on " << want << " at scroll " << area->scroll();
+    }
+    EXPECT_GT(area->scroll(), 0.0f);
+    // Back up to the top, and the list follows.
+    for (int i = 0; i < 9; ++i) pad(GamepadButton::DPadUp);
+    EXPECT_EQ(focus(), "1");
+    EXPECT_TRUE(in_view());
+    EXPECT_EQ(area->scroll(), 0.0f);
+}
+
 TEST_F(PadFocusTest, APressesTheFocusedButtonAndTheWorldNeverHearsThePad) {
     start_hud();
     open(grid_and_footer);

@@ -440,6 +440,8 @@ json dump_world(const World& world) {
     out["bolts"] = main ? dump_bolts(*main) : json::array();
     out["build_mode"] = main ? dump_build_mode(*main) : json(nullptr);
     out["decorate_mode"] = main ? dump_decorate_mode(*main) : json(nullptr);
+    // The view has no scale: a world point shows at itself plus this offset.
+    out["view"] = {{"offset", point(world.world_to_screen({0, 0}))}};
     out["hud"] = dump_hud(world);
     auto* stick = world.first<Joystick>("joystick");
     out["joystick"] = stick ? dump_joystick(*stick) : json(nullptr);

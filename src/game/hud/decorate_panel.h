@@ -1,6 +1,10 @@
 #pragma once
 // The decorate panel: one button per kind of object the decorate mode moves.
 
+#include <memory>
+#include <string>
+
+#include "engine/ui_widgets.h"
 #include "game/hud/modal_panel.h"
 
 namespace eh::game {
@@ -27,6 +31,16 @@ public:
 
     // Closes the panel, then starts the mode, which pauses the world again.
     static void _on_start_move(PanelContext& ctx, const char* target);
+};
+
+// The decorate mode's hint. The font has no ✓ or ✗, so the line draws those marks itself, as the
+// mode's buttons do; its text stays the words shown, for readers of the tree.
+class MarkedHintLine final : public Label {
+public:
+    MarkedHintLine(std::string text, int size, Color color) : Label(std::move(text), size, color) {}
+
+protected:
+    void _draw(Canvas& canvas) override;
 };
 
 }  // namespace eh::game

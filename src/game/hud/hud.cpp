@@ -450,8 +450,10 @@ void Hud::show_decorate_hint(bool active) {
     }
     if (!_decorate_hint) {
         Control* frame = static_cast<Control*>(_w.wave->parent());
-        _decorate_hint = status_label(frame, "DecorateHint", BUILD_HINT_RECT, DECORATE_HINT_TEXT, 20,
-                                      DECORATE_HINT_COLOR, HAlign::Center);
+        auto line = std::make_unique<MarkedHintLine>(DECORATE_HINT_TEXT, 20, DECORATE_HINT_COLOR);
+        line->set_outline(2, STATUS_OUTLINE);
+        line->set_horizontal_alignment(HAlign::Center);
+        _decorate_hint = add_at(frame, std::move(line), BUILD_HINT_RECT, "DecorateHint");
     }
     _decorate_hint->set_visible(true);
 }

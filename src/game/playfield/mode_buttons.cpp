@@ -8,6 +8,16 @@
 
 namespace eh::game {
 
+void MarkButton::draw_mark(Canvas& canvas, Vec2 c, float k, Mark mark, float stroke) {
+    if (mark == Mark::Check) {
+        canvas.draw_polyline({c + Vec2{-k, 0}, c + Vec2{-k * 0.3f, k * 0.75f}, c + Vec2{k, -k * 0.8f}},
+                             CHECK_COLOR, stroke);
+    } else {
+        canvas.draw_line(c + Vec2{-k, -k}, c + Vec2{k, k}, CROSS_COLOR, stroke);
+        canvas.draw_line(c + Vec2{-k, k}, c + Vec2{k, -k}, CROSS_COLOR, stroke);
+    }
+}
+
 Button* build_button(UILayer& layer, const char* name, const char* text, MarkButton::Mark mark,
                      std::function<void()> fn) {
     auto b = std::make_unique<MarkButton>(text, mark);

@@ -23,20 +23,15 @@ public:
 
     MarkButton(std::string text, Mark mark) : Button(std::move(text)), _mark(mark) {}
 
+    // The mark around `centre`, `k` from it to each side.
+    static void draw_mark(Canvas& canvas, Vec2 centre, float k, Mark mark, float stroke = STROKE);
+
 protected:
     Vec2 _content_minimum_size() const override { return {}; }
     void _draw(Canvas& canvas) override {
         Rect r = global_rect();
         _draw_frame(canvas, r);
-        Vec2 c = r.center();
-        float k = std::min(r.size.x, r.size.y) * 0.22f;
-        if (_mark == Mark::Check) {
-            canvas.draw_polyline({c + Vec2{-k, 0}, c + Vec2{-k * 0.3f, k * 0.75f}, c + Vec2{k, -k * 0.8f}},
-                                 CHECK_COLOR, STROKE);
-        } else {
-            canvas.draw_line(c + Vec2{-k, -k}, c + Vec2{k, k}, CROSS_COLOR, STROKE);
-            canvas.draw_line(c + Vec2{-k, k}, c + Vec2{k, -k}, CROSS_COLOR, STROKE);
-        }
+        draw_mark(canvas, r.center(), std::min(r.size.x, r.size.y) * 0.22f, _mark);
     }
 
 private:

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Decorating through clicks and mouse drags only, at the rects and places the dumps report: the bot
-# plays to the victory (seed 17) and is turned off there; "继续" places the portal; "装饰" →
-# "移动树木" and a drag with ✓ move a tree beside the character's start, then the right button, ✗
-# and Escape each put it back from a second carry without touching the file (and Escape opens no
-# pause menu); "完成", then the merchant and the portal the same way, and "完成" again. A second
-# program over the same data directory has the tree, the merchant and (after its own victory) the
-# portal at their new places, and the moved tree, felled by the character's strikes, grows back
-# there. Each phase replays the script from a fresh data directory, so only the last replay's
-# saves are left.
+# Decorating through clicks and mouse drags only, at the rects and places the dumps report: at the
+# start "装饰" → "移动树木" and a drag with ✓ move a tree beside the character's start, then the
+# right button, ✗ and Escape each put it back from a second carry without touching the file (and
+# Escape opens no pause menu); "完成", and the merchant the same way. The bot then plays to the
+# victory (seed 17) and is turned off as its panel opens; "继续" places the portal, which is moved
+# too. A second program over the same data directory has the tree, the merchant and (after its own
+# victory) the portal at their new places, and the moved tree, felled by the character's strikes,
+# grows back there. Each phase replays the script from a fresh data directory, so only the last
+# replay's saves are left.
 set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
@@ -15,8 +15,8 @@ rm -rf "$out" && mkdir -p "$out"
 script="$out/script.txt" seed=17 fresh_data=1
 source "$(dirname "$0")/phases.bash"
 
-# Where things go, in the world: the tree where the character starts its next run within reach.
-TREE_TO="1200 760" MERCHANT_TO="950 650" PORTAL_TO="1500 900"
+# Where things go, in the world (the tree's place is chosen below).
+MERCHANT_TO="950 650"
 
 # victory_frames START LONG: the frames from START's dump, where the bot was turned on, to the
 # victory that LONG's dump reports.
@@ -50,24 +50,17 @@ carry() {
   step "mouse down $from" "wait 1" "mouse drag $mid" "wait 1" "mouse drag $to" "wait 1" "mouse up $to" "wait 1"
 }
 
-# The victory's frame, then the run up to it with the bot turned off as its panel opens.
-printf '%s\n' "wait 2" "god on" "dump start.json" "bot on" "wait 30000" "dump long.json" > "$script"
+printf '%s\n' "wait 2" "god on" "dump start.json" > "$script"
 run
-frames=$(victory_frames start.json long.json)
-printf '%s\n' "wait 2" "god on" "dump start.json" "bot on" "wait $frames" "bot off" "wait 2" "dump victory.json" \
-  > "$script"
-run
-click_on victory.json panel text 继续
-step "wait 2" "dump home.json"
-run
-click_on home.json hud name DecorateButton
+click_on start.json hud name DecorateButton
 step "wait 2" "dump panel.json" "screenshot decorate_panel.png"
 run
 click_on panel.json panel name MoveTreesButton
 step "wait 2" "dump trees_mode.json" "screenshot hint.png"
 run
 
-# The tree to move: on screen, clear of the HUD's column and of the character.
+# The tree to move: on screen, clear of the HUD's column and of the character; it goes within the
+# strikes' reach of where the character starts, off its body.
 read -r tree_id tree_x tree_y < <(python3 - "$out/trees_mode.json" <<'PY'
 import json, math, sys
 d = json.load(open(sys.argv[1]))
@@ -80,6 +73,7 @@ tree = next(t for t in d["trees"] if fine(t))
 print(tree["tree_id"], *tree["pos"])
 PY
 )
+TREE_TO="1200 760"
 carry trees_mode.json "$tree_x" "$tree_y" $TREE_TO
 step "dump carried.json" "screenshot carrying.png"
 run
@@ -103,7 +97,7 @@ cp "$out/data/decorations.cfg" "$out/after_cancels.cfg"
 
 click_on back_escape.json hud name DecorateButton
 step "wait 2" "dump ended.json"
-click_on home.json hud name DecorateButton
+click_on start.json hud name DecorateButton
 step "wait 2"
 click_on panel.json panel name MoveMerchantButton
 step "wait 2" "dump merchant_mode.json"
@@ -114,20 +108,44 @@ step "dump merchant_carried.json"
 run
 click_on merchant_carried.json decorate name confirm
 step "wait 2"
-click_on home.json hud name DecorateButton
+click_on start.json hud name DecorateButton
 step "wait 2" "dump merchant_done.json"
-click_on home.json hud name DecorateButton
+
+# The bot plays to the victory and is turned off as its panel opens; "继续" places the portal.
+step "bot on" "wait 30000" "dump long.json"
+run
+frames=$(victory_frames merchant_done.json long.json)
+sed -i '$d' "$script" && sed -i '$d' "$script"
+step "wait $frames" "bot off" "wait 2" "dump victory.json"
+run
+click_on victory.json panel text 继续
+step "wait 2" "dump home.json"
+click_on start.json hud name DecorateButton
 step "wait 2"
 click_on panel.json panel name MovePortalButton
 step "wait 2" "dump portal_mode.json"
 run
 read -r qx qy < <(python3 -c "import json; print(*json.load(open('$out/portal_mode.json'))['portals'][0]['pos'])")
+read -r PORTAL_TO < <(python3 - "$out/portal_mode.json" <<'PY'
+import json, math, sys
+d = json.load(open(sys.argv[1]))
+ox, oy = d["view"]["offset"]
+px, py = d["player"]["pos"]
+# Somewhere on screen, clear of the HUD's column, the character and the portal's old place.
+q = d["portals"][0]["pos"]
+for sx, sy in ((300, 550), (900, 550), (300, 250), (900, 250)):
+    w = (sx - ox, sy - oy)
+    if math.dist(w, (px, py)) > 100 and math.dist(w, q) > 100:
+        print(*w)
+        break
+PY
+)
 carry portal_mode.json "$qx" "$qy" $PORTAL_TO
 step "dump portal_carried.json"
 run
 click_on portal_carried.json decorate name confirm
 step "wait 2"
-click_on home.json hud name DecorateButton
+click_on start.json hud name DecorateButton
 step "wait 2" "dump done.json" "quit"
 run
 
@@ -137,9 +155,11 @@ run
   printf '%s\n' "wait 2" "god on" "dump second.json"
   for i in $(seq 1 30); do printf '%s\n' "wait 30" "dump second_$i.json"; done
 } > "$out/second_start.txt"
+# Each time over a copy of what the first program left: the bot moves a tree of its own once.
 second() {
   cat "$out/second_start.txt" - > "$out/second.txt"
-  "$runner" --script "$out/second.txt" --seed "$seed" --data-dir "$out/data" --out "$out" > "$out/second_stdout.txt"
+  rm -rf "$out/data2" && cp -r "$out/data" "$out/data2"
+  "$runner" --script "$out/second.txt" --seed "$seed" --data-dir "$out/data2" --out "$out" > "$out/second_stdout.txt"
 }
 printf '%s\n' "bot on" "wait 30000" "dump second_long.json" | second
 frames=$(victory_frames second_30.json second_long.json)
@@ -176,7 +196,14 @@ done = load("tree_done")
 placed = tree_of(done)["pos"]
 assert near(placed, tree_to), placed
 assert done["main"]["_picked_obj"] is None and done["decorate_mode"]["on"], done["decorate_mode"]
-assert done["main"]["_tree_fixed_pos"] == [{"tree_id": tree_id, "pos": placed}], done["main"]["_tree_fixed_pos"]
+# The bot may have moved a tree of its own before: ours joins the list, or takes its entry's place.
+fixed = [dict(e) for e in mode["main"]["_tree_fixed_pos"]]
+for e in fixed:
+    if e["tree_id"] == tree_id:
+        e["pos"] = placed
+if all(e["tree_id"] != tree_id for e in fixed):
+    fixed.append({"tree_id": tree_id, "pos": placed})
+assert done["main"]["_tree_fixed_pos"] == fixed, (done["main"]["_tree_fixed_pos"], fixed)
 
 for name in ("back_right", "back_cross", "back_escape"):
     d = load(name)

@@ -384,7 +384,8 @@ private:
                         {"level2_from_home", work.level2_from_home},
                         {"other_bosses_killed", work.other_bosses_killed},
                         {"weapons_collected", work.weapons_collected},
-                        {"returns", work.returns}};
+                        {"returns", work.returns},
+                        {"trees_moved", work.trees_moved}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;
         } else if (c.name == "quit") {

@@ -92,7 +92,7 @@ TEST_F(DecorationsTest, ASaveKeepsForeignSectionsCommentsAndTheOrderOfKnownTrees
     expect_same(DecorationsFile(dir).load(), p);
 }
 
-struct HostileCase {
+struct HostileDecorationsCase {
     const char* name;
     std::string text;
     DecorationPlaces want;
@@ -130,10 +130,10 @@ std::vector<std::pair<int64_t, Vec2>> first_ids(int n) {
     return out;
 }
 
-class HostileFile : public DecorationsTest, public ::testing::WithParamInterface<HostileCase> {};
+class HostileFile : public DecorationsTest, public ::testing::WithParamInterface<HostileDecorationsCase> {};
 
 TEST_P(HostileFile, IsTakenOnlyAsFarAsItCanBeTrustedAndNothingLandsOffTheMap) {
-    const HostileCase& c = GetParam();
+    const HostileDecorationsCase& c = GetParam();
     write(c.text);
     DecorationsFile f(dir);
     DecorationPlaces got = f.load();
@@ -149,29 +149,31 @@ TEST_P(HostileFile, IsTakenOnlyAsFarAsItCanBeTrustedAndNothingLandsOffTheMap) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFile,
     ::testing::Values(
-        HostileCase{"Garbage", "hello world\n[[[\n=}{\n", {}, true},
-        HostileCase{"Binary", binary_bytes(), {}, true},
-        HostileCase{"NotANumber", "[trees]\n1=Vec2(nan, 5)\n4=Vec2(300, 300)\n",
-                    trees_only({{4, {300, 300}}}), true},
-        HostileCase{"Infinite", "[portals]\npos=Vec2(inf, 500)\n[merchants]\npos=Vec2(1e999, 1)\n", {}, true},
-        HostileCase{"FarOffTheMap", "[portals]\npos=Vec2(1e9, 1e9)\n[trees]\n3=Vec2(-500, 99999)\n",
-                    [] {
-                        DecorationPlaces p = portal_at({2340, 1290});
-                        p.trees = {{3, {60, 1290}}};
-                        return p;
-                    }(),
-                    false},
-        HostileCase{"DuplicateKeys", "[trees]\n4=Vec2(100, 100)\n4=Vec2(200, 200)\n",
-                    trees_only({{4, {200, 200}}}), false},
-        HostileCase{
+        HostileDecorationsCase{"Garbage", "hello world\n[[[\n=}{\n", {}, true},
+        HostileDecorationsCase{"Binary", binary_bytes(), {}, true},
+        HostileDecorationsCase{"NotANumber", "[trees]\n1=Vec2(nan, 5)\n4=Vec2(300, 300)\n",
+                               trees_only({{4, {300, 300}}}), true},
+        HostileDecorationsCase{
+            "Infinite", "[portals]\npos=Vec2(inf, 500)\n[merchants]\npos=Vec2(1e999, 1)\n", {}, true},
+        HostileDecorationsCase{"FarOffTheMap",
+                               "[portals]\npos=Vec2(1e9, 1e9)\n[trees]\n3=Vec2(-500, 99999)\n",
+                               [] {
+                                   DecorationPlaces p = portal_at({2340, 1290});
+                                   p.trees = {{3, {60, 1290}}};
+                                   return p;
+                               }(),
+                               false},
+        HostileDecorationsCase{"DuplicateKeys", "[trees]\n4=Vec2(100, 100)\n4=Vec2(200, 200)\n",
+                               trees_only({{4, {200, 200}}}), false},
+        HostileDecorationsCase{
             "BadIds",
             "[trees]\nabc=Vec2(1, 1)\n99999999999=Vec2(100, 100)\n07=Vec2(100, 100)\n-1=Vec2(100, 100)\n"
             "5=Vec2(100, 100)\n",
             trees_only({{5, {100, 100}}}), true},
-        HostileCase{
+        HostileDecorationsCase{
             "WrongTypes", "[trees]\n2=true\n[portals]\npos=\"here\"\n[merchants]\npos=12\n", {}, true},
-        HostileCase{"ThousandsOfIds", many_ids(5000), trees_only(first_ids(200)), true},
-        HostileCase{"Huge", std::string(ConfigFile::MAX_FILE_BYTES + 10, '#'), {}, true}),
+        HostileDecorationsCase{"ThousandsOfIds", many_ids(5000), trees_only(first_ids(200)), true},
+        HostileDecorationsCase{"Huge", std::string(ConfigFile::MAX_FILE_BYTES + 10, '#'), {}, true}),
     test_cases::ByName());
 
 TEST(TreeIdText, OnlyPlainDecimalWithinTheRangeIsAnId) {

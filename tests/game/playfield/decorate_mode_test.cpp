@@ -199,6 +199,31 @@ TEST_F(DecorateTest, AConfirmedTreeBlocksTheCharacterAtOnce) {
     EXPECT_LT(player()->position().x, to.x) << "went through the tree";
 }
 
+TEST_F(DecorateTest, APressOnTheButtonsIsTheirsAlone) {
+    Main* m = start_recording();
+    m->start_decorate_mode("trees");
+    carry(TREE_AT, {800, 850});
+    // Another tree right under the button: the press must not reach the world.
+    const Vec2 under_ok = world.screen_to_world(m->decorate_confirm_button()->global_rect().center());
+    Tree* other = m->_spawn_fixed_tree(77, under_ok);
+    frames(1);
+    ASSERT_TRUE(click(m->decorate_confirm_button()));
+    frames(1);
+    EXPECT_EQ(m->picked_obj(), nullptr) << "the press on ✓ also picked up the tree under it";
+    EXPECT_EQ(other->position(), under_ok);
+    EXPECT_EQ(m->run().tree_fixed_pos, (std::vector<std::pair<int64_t, Vec2>>{{TREE_ID, {800, 850}}}));
+
+    carry(Vec2{800, 850}, {700, 900});
+    const Vec2 under_no = world.screen_to_world(m->decorate_cancel_button()->global_rect().center());
+    Tree* third = m->_spawn_fixed_tree(78, under_no);
+    frames(1);
+    ASSERT_TRUE(click(m->decorate_cancel_button()));
+    frames(1);
+    EXPECT_EQ(m->picked_obj(), nullptr) << "the press on ✗ also picked up the tree under it";
+    EXPECT_EQ(tree->position(), Vec2(800, 850));
+    EXPECT_EQ(third->position(), under_no);
+}
+
 TEST_F(DecorateTest, AConfirmIsTakenOntoTheMapsMargin) {
     Main* m = start_recording();
     m->start_decorate_mode("");

@@ -12,6 +12,7 @@
 
 #include "engine/node.h"
 #include "game/playfield/wave_director.h"
+#include "game/records/decorations.h"
 #include "game/rules/game_data.h"
 
 namespace eh {
@@ -80,7 +81,7 @@ struct RunState {
 class Main : public Node2D, private WaveField {
 public:
     static constexpr int64_t TREE_COUNT = 15;
-    static constexpr const char* DECOR_PATH = "decorations.cfg";
+    static constexpr const char* DECOR_PATH = DecorationsFile::FILE_NAME;
     static constexpr int64_t MAX_ON_SCREEN_ENEMIES = WaveDirector::MAX_ON_SCREEN_ENEMIES;
     static constexpr int64_t FREE_WAVE_ENEMIES_CAP = WaveDirector::FREE_WAVE_ENEMIES_CAP;
     static constexpr float EDGE_MARGIN = MAP_EDGE_MARGIN;

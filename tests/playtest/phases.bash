@@ -21,16 +21,18 @@ open_with_level_up() {
 # centre_of DUMP WHERE KEY VALUE: prints "X Y", the centre of
 #   a HUD button ("hud"), a button of the open panel ("panel") or of its dialog ("detail"), or a
 #   switch of the open panel ("check"), whose KEY ("name", "text", or "prefix" of the text) is VALUE;
-#   the build mode's button VALUE, "confirm" or "cancel" ("build", KEY "name");
+#   the build or decorate mode's button VALUE, "confirm" or "cancel" ("build" or "decorate", KEY
+#   "name");
 #   the tower with index VALUE ("tower", KEY "index").
 centre_of() {
   python3 - "$out/$1" "$2" "$3" "$4" <<'PY'
 import json, sys
 path, where, key, value = sys.argv[1:5]
 d = json.load(open(path))
-if where == "build":
-    rect = d["build_mode"][value]
-    assert rect, f"the build mode shows no {value} button in {path}: {d['build_mode']}"
+if where in ("build", "decorate"):
+    mode = d[where + "_mode"]
+    rect = mode[value]
+    assert rect, f"the {where} mode shows no {value} button in {path}: {mode}"
 elif where == "tower":
     rect = d["towers"][int(value)]["rect"]
 else:

@@ -6,12 +6,13 @@
 # picks up its weapon, takes the golden portal to level 2, kills that boss, picks up its weapon and
 # the gem it leaves 40 above where it fell, and comes home by "回营地". The home world comes back as it was: towers at their places and levels,
 # the camp at its level with full health, trees, merchant and portal, and the character with all
-# it had. Runs are deterministic, so each phase replays the script so far.
+# it had. Runs are deterministic, so each phase replays the script so far, from a fresh data
+# directory (the bot moves a tree once, which the next replay would otherwise start with).
 set -euo pipefail
 runner=$1 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-script="$out/script.txt" seed=17
+script="$out/script.txt" seed=17 fresh_data=1
 source "$(dirname "$0")/phases.bash"
 # run, remembering how much of the script the last replay covered.
 runs() {
@@ -65,7 +66,9 @@ if target == "portal":
     assert portals, "no portal stands"
     goal = portals[0]["pos"]
 elif target == "boss":
-    assert d["other_boss"], "the other world's boss is gone"
+    if not d["other_boss"]:  # a bow's arrows felled it on the way
+        print("arrived")
+        sys.exit()
     goal = d["other_boss"]["pos"]
 elif target in ("weapon", "gem"):
     drops = [l for l in d["loot"] if l["kind"] == target]

@@ -11,6 +11,7 @@
 #include "game/hud/camp_panel.h"
 #include "game/hud/confirm_dialog.h"
 #include "game/hud/death_panel.h"
+#include "game/hud/decorate_panel.h"
 #include "game/hud/game_over_panel.h"
 #include "game/hud/hud.h"
 #include "game/hud/inventory_panel.h"
@@ -883,6 +884,111 @@ const Node2D* Bot::_trip_goal(World& world, Vec2 from, bool& acted) {
     return nullptr;
 }
 
+// ---------------------------------------------------------------- tidying
+
+// A tree this near is in the way; it goes this much further from the camp.
+constexpr float TIDY_NEAR = 120.0f;
+constexpr float TIDY_FURTHER = 220.0f;
+
+bool Bot::_start_tidy(World& world, Vec2 from) {
+    auto* main = world.first<Main>("main");
+    auto* hud = world.first<Hud>("hud");
+    auto* camp = world.first<Camp>("camp");
+    if (_tidy_step != Tidy::None || !main || !hud || !camp || main->is_in_other_world() ||
+        hud->_modal_open() || world.paused() || world.group_count("towers") < 2)
+        return false;
+    for (Node* n : world.group("enemies"))
+        if (auto* e = dynamic_cast<Node2D*>(n); e && e->global_position().distance_to(from) < QUIET_RADIUS)
+            return false;
+    Button* decorate = hud->widgets().decorate;
+    if (!decorate->is_visible_in_tree() || decorate->text() != "装饰") return false;
+    for (Node* n : world.group("trees")) {
+        auto* t = dynamic_cast<Tree*>(n);
+        if (!t || t->is_dead() || t->global_position().distance_to(from) > TIDY_NEAR) continue;
+        // A tree the player placed stays where it is.
+        const auto& fixed = main->run().tree_fixed_pos;
+        if (std::any_of(fixed.begin(), fixed.end(), [&](const auto& e) { return e.first == t->tree_id; }))
+            continue;
+        // Out past where it stands, seen from the camp, and where it can be put down on screen.
+        Vec2 away = t->global_position() - camp->global_position();
+        Vec2 to = t->global_position() + (away.length() > 0 ? away.normalized() : Vec2{1, 0}) * TIDY_FURTHER;
+        Vec2 at = world.world_to_screen(to);
+        const Vec2 lo{100, 160}, hi = World::SCREEN_SIZE - Vec2{200, 100};
+        at = {std::clamp(at.x, lo.x, hi.x), std::clamp(at.y, lo.y, hi.y)};
+        to = world.screen_to_world(at);
+        Vec2 tree_at = world.world_to_screen(t->global_position());
+        if (tree_at.x < lo.x || tree_at.y < lo.y || tree_at.x > hi.x || tree_at.y > hi.y) continue;
+        if (to.distance_to(from) < 80 || to.distance_to(t->global_position()) < 60) continue;
+        _tidy_tree = t->id();
+        _tidy_to = to;
+        click_control(world, decorate);
+        _tidy_step = Tidy::Panel;
+        return true;
+    }
+    return false;
+}
+
+bool Bot::_tidy(World& world) {
+    if (_tidy_step == Tidy::None || _tidy_step == Tidy::Done) return false;
+    auto* main = world.first<Main>("main");
+    auto* hud = world.first<Hud>("hud");
+    if (!main || !hud) {
+        _tidy_step = Tidy::Done;
+        return false;
+    }
+    auto* tree = world.find<Tree>(_tidy_tree);
+    // Something went otherwise than planned: the mode is left, and the tidying is not tried again.
+    auto give_up = [&] {
+        if (main->is_decorate_mode() && !hud->_modal_open()) click_control(world, hud->widgets().decorate);
+        _tidy_step = Tidy::Done;
+        return true;
+    };
+    switch (_tidy_step) {
+        case Tidy::Panel:
+            if (!hud->open_panel() || hud->open_panel_name() != DecoratePanel::NAME) return give_up();
+            if (!click_named(world, hud->open_panel(), "MoveTreesButton")) return give_up();
+            _tidy_step = Tidy::Choosing;
+            return true;
+        case Tidy::Choosing: {
+            if (!main->is_decorate_mode() || hud->_modal_open() || !tree) return give_up();
+            const Vec2 at = world.world_to_screen(tree->global_position());
+            world.push_input(MouseMotionEvent{at, at - world.input().mouse_position(), false});
+            world.push_input(MouseButtonEvent{MouseButton::Left, true, at});
+            _tidy_step = Tidy::Carrying;
+            return true;
+        }
+        case Tidy::Carrying: {
+            if (!tree || main->picked_obj() != tree) return give_up();
+            const Vec2 at = world.world_to_screen(_tidy_to);
+            world.push_input(MouseMotionEvent{at, at - world.input().mouse_position(), true});
+            world.push_input(MouseButtonEvent{MouseButton::Left, false, at});
+            _tidy_step = Tidy::Confirming;
+            return true;
+        }
+        case Tidy::Confirming:
+            if (!main->decorate_confirm_button()) return give_up();
+            click_control(world, main->decorate_confirm_button());
+            _tidy_step = Tidy::Ending;
+            return true;
+        case Tidy::Ending: {
+            // Refused (over the character): it goes back.
+            if (Button* no = main->decorate_cancel_button()) {
+                click_control(world, no);
+                return true;
+            }
+            const auto& fixed = main->run().tree_fixed_pos;
+            if (tree && std::any_of(fixed.begin(), fixed.end(),
+                                    [&](const auto& e) { return e.first == tree->tree_id; }))
+                ++_work.trees_moved;
+            return give_up();
+        }
+        case Tidy::None:
+        case Tidy::Done:
+            break;
+    }
+    return false;
+}
+
 void Bot::reset() {
     Chores work = _work;
     *this = Bot{};
@@ -905,6 +1011,7 @@ void Bot::steer(World& world) {
             return;
         }
     }
+    if (_tidy(world)) return;
     _watch_trip(world);
     bool bought = false;
     if (_answer_trip_panels(world) || _answer_camp_panels(world, errand) ||
@@ -924,6 +1031,7 @@ void Bot::steer(World& world) {
     if (!player) return;
     release(world);
     Vec2 from = player->global_position();
+    if (errand == Errand::None && !shopping && _work.trees_moved == 0 && _start_tidy(world, from)) return;
     bool acted = false;
     const Node2D* trip = errand == Errand::None && !shopping ? _trip_goal(world, from, acted) : nullptr;
     if (acted) return;

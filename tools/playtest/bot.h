@@ -22,7 +22,8 @@ namespace eh::playtest {
 // After the victory it closes the victory panel and travels: to the portal and through its
 // panel to level 1 (later by turns straight to level 2 once that is offered), through the packs
 // to the boss, picks up the boss's weapon, on through the golden portal, and home by "回营地"
-// when its health runs low or the level is done.
+// when its health runs low or the level is done. Once, in a quiet moment at home, it moves a tree
+// that stands beside it out of its way through "装饰", "移动树木", a drag, ✓ and "完成".
 class Bot {
 public:
     // What the bot has done at the camp and the merchant, for the runner's dump.
@@ -43,6 +44,8 @@ public:
         // Gems that came into the gem bag while the bot played, wherever they were found.
         int64_t gems_collected = 0;
         int64_t returns = 0;
+        // Trees moved in the decorate mode.
+        int64_t trees_moved = 0;
     };
 
     // One frame's decision, made before the frame runs.
@@ -72,6 +75,11 @@ private:
     // the return button when it is time, and sets `acted`.
     const Node2D* _trip_goal(World& world, Vec2 from, bool& acted);
     bool _wants_trip(World& world) const;
+    // ---- tidying: one step of moving a tree out of the way; true while it is under way.
+    enum class Tidy : uint8_t { None, Panel, Choosing, Carrying, Confirming, Ending, Done };
+    bool _tidy(World& world);
+    // Starts it when a tree stands in the way in a quiet moment; true when it clicked.
+    bool _start_tidy(World& world, Vec2 from);
 
     // The direction to walk from `from` to reach `to` (unit length, or zero when there):
     // around the camp when it stands in the way, and never out past the map's margins.
@@ -112,6 +120,10 @@ private:
     uint64_t _next_trip_tick = 0;
     uint64_t _next_better_bow_tick = 0;
     uint64_t _returned_tick = 0;
+    // ---- tidying
+    Tidy _tidy_step = Tidy::None;
+    NodeId _tidy_tree;
+    Vec2 _tidy_to;
 };
 
 }  // namespace eh::playtest

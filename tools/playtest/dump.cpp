@@ -42,6 +42,25 @@ std::string background_of(const Main& m) {
     return bg ? bg->texture() : std::string{};
 }
 
+json tree_fixed_pos(const RunState& r) {
+    json out = json::array();
+    for (const auto& [id, pos] : r.tree_fixed_pos) out.push_back({{"tree_id", id}, {"pos", point(pos)}});
+    return out;
+}
+
+// The carried object: its group, the tree's id, where it is now.
+json picked_obj(const Main& m) {
+    const Node2D* obj = m.picked_obj();
+    if (!obj) return nullptr;
+    std::string group;
+    for (const char* g : Main::DECORATE_TARGETS)
+        if (obj->is_in_group(g)) group = g;
+    const auto* tree = dynamic_cast<const Tree*>(obj);
+    return {{"group", group},
+            {"tree_id", tree ? json(tree->tree_id) : json(nullptr)},
+            {"pos", point(obj->global_position())}};
+}
+
 // Keys keep the field names the scripts know, whichever record holds the field now.
 json dump_main(const Main& m) {
     const WaveState& w = m.wave_state();
@@ -68,6 +87,9 @@ json dump_main(const Main& m) {
         {"_build_mode", m.is_build_mode()},
         {"_decorate_mode", m.is_decorate_mode()},
         {"_decorate_target", m.decorate_target()},
+        {"_picked_obj", picked_obj(m)},
+        {"_picked_original_pos", point(m.picked_original_pos())},
+        {"_tree_fixed_pos", tree_fixed_pos(r)},
         {"_portal_fixed_pos", point(r.portal_fixed_pos)},
         {"_merchant_fixed_pos", point(r.merchant_fixed_pos)},
         {"_next_tree_id", r.next_tree_id},
@@ -323,6 +345,14 @@ json dump_build_mode(const Main& m) {
             {"cancel", rect_of(m.build_cancel_button())}};
 }
 
+json dump_decorate_mode(const Main& m) {
+    return {{"on", m.is_decorate_mode()},
+            {"target", m.decorate_target()},
+            {"picked", picked_obj(m)},
+            {"confirm", rect_of(m.decorate_confirm_button())},
+            {"cancel", rect_of(m.decorate_cancel_button())}};
+}
+
 json dump_camp(const Camp& c) {
     return {
         {"pos", point(c.global_position())},
@@ -413,6 +443,9 @@ json dump_world(const World& world) {
     out["other_boss"] = main ? dump_other_boss(*main) : json(nullptr);
     out["bolts"] = main ? dump_bolts(*main) : json::array();
     out["build_mode"] = main ? dump_build_mode(*main) : json(nullptr);
+    out["decorate_mode"] = main ? dump_decorate_mode(*main) : json(nullptr);
+    // The view has no scale: a world point shows at itself plus this offset.
+    out["view"] = {{"offset", point(world.world_to_screen({0, 0}))}};
     out["hud"] = dump_hud(world);
     auto* stick = world.first<Joystick>("joystick");
     out["joystick"] = stick ? dump_joystick(*stick) : json(nullptr);

@@ -135,6 +135,7 @@ json dump_hud(const World& world) {
         {"exp", {{"value", w.exp_bar->value()}, {"max", w.exp_bar->max_value()}}},
         {"notices", notices_of(w.notices)},
         {"build_hint", hud->build_hint() ? shown_text(hud->build_hint()) : json(nullptr)},
+        {"decorate_hint", hud->decorate_hint() ? shown_text(hud->decorate_hint()) : json(nullptr)},
         {"focus", focus_of(hud->modal_layer()->focused())},
     };
 }

@@ -340,6 +340,19 @@ private:
         return std::nullopt;
     }
 
+    // A real mouse's press, drag or release, through the same window's SDL events and translator.
+    std::optional<std::string> _mouse(const std::vector<std::string>& a) {
+        using Mouse = playtest::TouchScreen::Mouse;
+        if (!_touch_screen) _touch_screen = std::make_unique<playtest::TouchScreen>();
+        if (!_touch_screen->error().empty()) return "no screen: " + _touch_screen->error();
+        float x = 0, y = 0;
+        playtest::parse_float(a[1], x);
+        playtest::parse_float(a[2], y);
+        const Mouse what = a[0] == "down" ? Mouse::Down : a[0] == "up" ? Mouse::Up : Mouse::Drag;
+        for (const InputEvent& ev : _touch_screen->mouse(what, {x, y}, a.size() == 4)) _world.push_input(ev);
+        return std::nullopt;
+    }
+
     // Through a virtual pad that SDL plugs and presses, and the platform's pads and translator.
     std::optional<std::string> _pad(const std::vector<std::string>& a) {
         if (!_game_pad) _game_pad = std::make_unique<playtest::GamePad>();
@@ -400,6 +413,8 @@ private:
             _world.push_input(MouseMotionEvent{p, p - _world.input().mouse_position(), false});
         } else if (c.name == "touch") {
             return _touch(a);
+        } else if (c.name == "mouse") {
+            return _mouse(a);
         } else if (c.name == "pad") {
             return _pad(a);
         } else if (c.name == "screenshot") {
@@ -428,7 +443,8 @@ private:
                         {"other_bosses_killed", work.other_bosses_killed},
                         {"weapons_collected", work.weapons_collected},
                         {"gems_collected", work.gems_collected},
-                        {"returns", work.returns}};
+                        {"returns", work.returns},
+                        {"trees_moved", work.trees_moved}};
             if (auto e = playtest::write_file(_out(a[0]), d.dump(2) + "\n"))
                 return "could not write dump: " + *e;
         } else if (c.name == "quit") {

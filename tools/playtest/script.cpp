@@ -19,6 +19,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"keyup", 1, 1, "keyup SDL_KEY_NAME"},
         {"click", 2, 3, "click X Y [right]"},
         {"move", 2, 2, "move X Y"},
+        {"mouse", 3, 4, "mouse down|up|drag X Y [right]"},
         {"touch", 4, 4, "touch down|up|drag ID X Y"},
         {"pad", 1, 3, "pad connect|disconnect  or  pad button NAME down|up  or  pad axis NAME VALUE"},
         {"screenshot", 1, 1, "screenshot PATH"},
@@ -147,6 +148,14 @@ std::optional<std::string> check_args(const Command& c) {
     if (c.name == "move") {
         if (auto e = need_float(0)) return e;
         if (auto e = need_float(1)) return e;
+    }
+    if (c.name == "mouse") {
+        if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag")
+            return "mouse takes down, up or drag";
+        if (auto e = need_float(1)) return e;
+        if (auto e = need_float(2)) return e;
+        if (c.args.size() == 4 && (c.args[3] != "right" || c.args[0] == "drag"))
+            return "only mouse down and up take 'right'";
     }
     if (c.name == "touch") {
         if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag")

@@ -114,7 +114,11 @@ std::vector<InputEvent> TouchScreen::touch(Touch what, int64_t finger, Vec2 logi
             break;
     }
     _push(f);
+    return _drain();
+}
 
+std::vector<InputEvent> TouchScreen::_drain() {
+    std::vector<InputEvent> out;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         // The dummy window's own events (shown, focus) are no input.
@@ -122,6 +126,28 @@ std::vector<InputEvent> TouchScreen::touch(Touch what, int64_t finger, Vec2 logi
         if (auto t = _translator->translate(ev)) out.push_back(*t);
     }
     return out;
+}
+
+std::vector<InputEvent> TouchScreen::mouse(Mouse what, Vec2 logical, bool right) {
+    if (!_translator) return {};
+    const Vec2 norm = normalised(logical);
+    const Uint8 button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    // The pointer goes there first, as a hand moves the mouse before it presses.
+    SDL_Event motion = _mouse_event(SDL_MOUSEMOTION, norm);
+    motion.motion.which = 0;
+    motion.motion.state = _mouse_buttons;
+    _push(motion);
+    if (what != Mouse::Drag) {
+        SDL_Event e = _mouse_event(what == Mouse::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, norm);
+        e.button.which = 0;
+        e.button.button = button;
+        if (what == Mouse::Down)
+            _mouse_buttons |= SDL_BUTTON(button);
+        else
+            _mouse_buttons &= ~SDL_BUTTON(button);
+        _push(e);
+    }
+    return _drain();
 }
 
 }  // namespace eh::playtest

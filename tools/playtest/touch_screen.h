@@ -1,7 +1,7 @@
 #pragma once
-// The runner's touch screen: script touches become the SDL events a real screen would send,
-// through a window of a phone's shape, and come out of the platform's translator as the game
-// sees them.
+// The runner's touch screen: script touches (and mouse presses and drags) become the SDL events a
+// real screen would send, through a window of a phone's shape, and come out of the platform's translator as
+// the game sees them.
 
 #include <SDL.h>
 
@@ -38,11 +38,17 @@ public:
     // sends no lift or drag of a finger that is not down, nor a second press of one that is: none
     // come out for those.
     std::vector<InputEvent> touch(Touch what, int64_t finger, Vec2 logical);
+    // The events the game gets for a real mouse (not one SDL makes of a finger) at a logical
+    // point: a press or release of the left or right button, or a motion with the buttons held.
+    enum class Mouse : uint8_t { Down, Up, Drag };
+    std::vector<InputEvent> mouse(Mouse what, Vec2 logical, bool right);
+    bool mouse_held() const { return _mouse_buttons != 0; }
     // Where a logical point lies on the window, in SDL's normalised window coordinates.
     Vec2 normalised(Vec2 logical) const;
 
 private:
     void _push(SDL_Event ev);
+    std::vector<InputEvent> _drain();
     SDL_Event _mouse_event(Uint32 type, Vec2 norm) const;
 
     SDL_Window* _window = nullptr;
@@ -53,6 +59,8 @@ private:
     std::map<int64_t, Vec2> _down;  // normalised positions of the fingers down
     // The finger SDL turns into mouse events too: the first one down while no other is.
     std::optional<int64_t> _mouse_finger;
+    // The real mouse's buttons held, as SDL's button mask.
+    Uint32 _mouse_buttons = 0;
 };
 
 }  // namespace eh::playtest

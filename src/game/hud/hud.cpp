@@ -10,6 +10,7 @@
 #include "game/hud/camp_panel.h"
 #include "game/hud/damage_number_layer.h"
 #include "game/hud/death_panel.h"
+#include "game/hud/decorate_panel.h"
 #include "game/hud/game_over_panel.h"
 #include "game/hud/hud_widgets.h"
 #include "game/hud/inventory_panel.h"
@@ -300,6 +301,8 @@ void Hud::_follow_status() {
 
 bool Hud::_near(const char* group, float range) const {
     if (_modal_open()) return false;
+    // Over the decorate mode a panel would take the keys, and the mode's Enter with them.
+    if (Main* m = world()->first<Main>("main"); m && m->is_decorate_mode()) return false;
     auto* target = dynamic_cast<Node2D*>(world()->first_in_group(group));
     Player* p = player();
     return target && p && p->global_position().distance_to(target->global_position()) < range;
@@ -444,6 +447,32 @@ void Hud::show_build_hint(bool active) {
     }
     _build_hint->set_visible(true);
     _follow_device();
+}
+
+void Hud::show_decorate_hint(bool active) {
+    if (!active) {
+        if (_decorate_hint) _decorate_hint->set_visible(false);
+        return;
+    }
+    if (!_decorate_hint) {
+        Control* frame = static_cast<Control*>(_w.wave->parent());
+        auto line = std::make_unique<MarkedHintLine>(DECORATE_HINT_TEXT, 20, DECORATE_HINT_COLOR);
+        line->set_outline(2, STATUS_OUTLINE);
+        line->set_horizontal_alignment(HAlign::Center);
+        _decorate_hint = add_at(frame, std::move(line), BUILD_HINT_RECT, "DecorateHint");
+    }
+    _decorate_hint->set_visible(true);
+}
+
+void Hud::_on_decorate_pressed() {
+    Main* m = world()->first<Main>("main");
+    if (!m) return;
+    if (m->is_decorate_mode()) {
+        m->exit_decorate_mode();
+        _w.decorate->set_text("装饰");
+        return;
+    }
+    _modal->open(std::make_unique<DecoratePanel>());
 }
 
 void Hud::_follow_device() {

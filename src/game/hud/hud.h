@@ -67,6 +67,8 @@ public:
     static constexpr const char* BUILD_HINT_TEXT = "点击地图放置箭塔，右键取消";
     // While a pad was the last device used.
     static constexpr const char* BUILD_HINT_PAD_TEXT = "点击地图放置箭塔，手柄 B 键取消";
+    static constexpr const char* DECORATE_HINT_TEXT = "点击要移动的装饰物，✓ 确认 ✗ 取消";
+    static constexpr Color DECORATE_HINT_COLOR{1.0f, 0.9f, 0.4f};
     // The free waves' switch, after the last level.
     static constexpr const char* SPAWN_SWITCH_ON_TEXT = "出怪：开";
     static constexpr const char* SPAWN_SWITCH_OFF_TEXT = "出怪：关";
@@ -110,6 +112,7 @@ public:
     void _toggle_talent_panel();
     void show_tower_panel(Tower& tower) override;
     void show_build_hint(bool active) override;
+    void show_decorate_hint(bool active) override;
     std::vector<Rect> button_rects() override;
 
     // ---- the modal rule, kept by the host
@@ -140,8 +143,8 @@ public:
     void _on_spawn_switch_pressed();
     // The main weapon panel; nothing without a player or while a panel is open.
     void _open_skill_link_panel();
-    // Its panel arrives with its own unit; wired now, doing nothing yet.
-    void _on_decorate_pressed() {}
+    // Ends the decorate mode while it is on, else opens the decorate panel.
+    void _on_decorate_pressed();
     // The main weapon panel's socket choice, kept while the panel is closed.
     int64_t socket_selected() const { return _socket_selected; }
 
@@ -149,6 +152,8 @@ public:
     const HudWidgets& widgets() const { return _w; }
     // The build mode's hint line, once made.
     const Label* build_hint() const { return _build_hint; }
+    // The decorate mode's hint line, once made.
+    const Label* decorate_hint() const { return _decorate_hint; }
     // The player found at start, while it is still in the world.
     Player* player() const;
 
@@ -173,6 +178,7 @@ private:
 
     HudWidgets _w;
     Label* _build_hint = nullptr;
+    Label* _decorate_hint = nullptr;
     ModalHost* _modal = nullptr;
     NodeId _player;
     // The record's change count last shown; none before the first showing.

@@ -48,6 +48,7 @@ void Main::_ready() {
 
 void Main::_process(double delta) {
     _update_build_preview();
+    _move_decorate_buttons();
     if (world()->paused()) return;
     if (_options.waves) _waves.update(delta);
     if (!_options.trees) return;
@@ -148,8 +149,5 @@ void Main::_spawn_merchant() {
                                                              : _run.merchant_fixed_pos);
     add(std::move(merchant));
 }
-
-// Fixed decoration positions arrive with the decorate mode.
-void Main::_load_tree_fixed() {}
 
 }  // namespace eh::game

@@ -12,6 +12,7 @@
 
 #include "engine/node.h"
 #include "game/playfield/wave_director.h"
+#include "game/records/decorations.h"
 #include "game/rules/game_data.h"
 
 namespace eh {
@@ -80,11 +81,10 @@ struct RunState {
 class Main : public Node2D, private WaveField {
 public:
     static constexpr int64_t TREE_COUNT = 15;
-    static constexpr const char* DECOR_PATH = "decorations.cfg";
+    static constexpr const char* DECOR_PATH = DecorationsFile::FILE_NAME;
     static constexpr int64_t MAX_ON_SCREEN_ENEMIES = WaveDirector::MAX_ON_SCREEN_ENEMIES;
     static constexpr int64_t FREE_WAVE_ENEMIES_CAP = WaveDirector::FREE_WAVE_ENEMIES_CAP;
-    // Random places and confirmed decorations keep this far from every map edge.
-    static constexpr float EDGE_MARGIN = 60.0f;
+    static constexpr float EDGE_MARGIN = MAP_EDGE_MARGIN;
     static constexpr float SPAWN_MIN_PLAYER_DISTANCE = 300.0f;
     static constexpr Vec2 CAMP_START{1200, 500};
     static constexpr Vec2 PLAYER_START{1200, 720};
@@ -175,7 +175,7 @@ public:
     // The notice for a refusal; empty when none is told (no refusal, no player, the tower limit).
     static std::string build_refusal_text(BuildRefusal why);
     // Where a tower at `pos` would stand: kept off the map's edges like a decoration.
-    static Vec2 clamp_to_map_margin(Vec2 pos);
+    static Vec2 clamp_to_map_margin(Vec2 pos) { return game::clamp_to_map_margin(pos); }
     // The screen's edges and the HUD's buttons keep this far from ✓ and ✗.
     static constexpr float BUILD_BUTTON_CLEARANCE = 4.0f;
     // The widgets while the mode is on, else null.
@@ -186,10 +186,37 @@ public:
     // A press or tap on the map holds the preview there, so the pointer can go to the buttons.
     bool is_build_preview_pinned() const { return _build_pinned.has_value(); }
 
-    // ---- decorate mode (its work comes later)
+    // ---- decorate mode
+    static constexpr const char* DECORATE_TARGETS[] = {"trees", "portal", "merchant", "towers"};
+    static constexpr float DECORATE_PICK_RADIUS = 40.0f;
+    static constexpr int DECORATE_CARRY_Z = 10;
+    static constexpr Color DECORATE_CARRY_TINT{1, 1, 1, 0.7f};
+    static constexpr const char* DECORATE_OVER_CHARACTER_TEXT = "不能放在角色身上";
+
     bool is_decorate_mode() const { return _decorate_mode; }
     const std::string& decorate_target() const { return _decorate_target; }
-    void cancel_decorate_mode();
+    // "trees", "portal", "merchant", "towers", or "" for all four. Ends the build mode; a carried
+    // object goes back first.
+    void start_decorate_mode(const std::string& target = "");
+    // A carried object goes back; the world runs again unless something else holds it.
+    void exit_decorate_mode();
+    void cancel_decorate_mode() { exit_decorate_mode(); }
+    // The nearest member of the searched groups within the pick radius (the later one on a tie),
+    // else the tower whose picture lies under the point; null when none.
+    Node2D* _object_at(Vec2 pos) const;
+    void _pick_up_obj(Node2D& obj);
+    void _put_down_obj(bool cancel);
+    // Puts the carried object down on the map's margin and keeps its place; a tree or tower over
+    // the character is refused with a notice and stays carried.
+    void _confirm_obj_move();
+    void _save_decoration();
+    Vec2 _screen_to_world(Vec2 pos) const;
+    // The object being carried, or null; where it stood when picked up.
+    Node2D* picked_obj() const;
+    Vec2 picked_original_pos() const { return _picked_original_pos; }
+    // Present exactly while an object is carried.
+    Button* decorate_confirm_button() const;
+    Button* decorate_cancel_button() const;
 
     // ---- worlds
     // Whether a child belongs to the current world (taken apart on a world change) rather than
@@ -223,7 +250,8 @@ public:
 
 protected:
     void _build_input(const InputEvent& ev);
-    virtual void _decorate_input(const InputEvent& ev) { (void)ev; }
+    void _decorate_input(const InputEvent& ev);
+    void _move_decorate_buttons();
     void _update_build_preview();
     // A left press or a tap on a tower while the world runs opens its panel.
     void _world_input(const InputEvent& ev);
@@ -277,6 +305,16 @@ private:
     bool _decorate_mode = false;
     std::string _decorate_target;
     Vec2 _picked_original_pos;
+    NodeId _picked_obj;
+    // What the carried object had, given back when it is put down.
+    int _picked_z = 0;
+    Color _picked_tint = colors::WHITE;
+    uint32_t _picked_layer = 0;
+    NodeId _decorate_buttons;  // the layer holding ✓ and ✗
+    Button* _decorate_confirm_btn = nullptr;
+    Button* _decorate_cancel_btn = nullptr;
+    // A failed or held-back save is told once per run.
+    bool _decoration_unsaved_told = false;
     double _tree_respawn_timer = 0.0;
     // Children that belong to the run, not to a world; by handle, so a run object that is gone
     // can never be mistaken for a new child at its address.

@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/playfield/main.h"
+#include "game/playfield/mode_buttons.h"
 #include "game/playfield/pause_reasons.h"
 #include "game/rules/text_format.h"
 #include "game/world/build_ring.h"
@@ -18,111 +19,6 @@
 #include "game/world/tower.h"
 
 namespace eh::game {
-
-namespace {
-
-// The font has no ✓ or ✗, so the button draws its mark itself; the text stays the button's name
-// for readers of the tree.
-class MarkButton : public Button {
-public:
-    enum class Mark : uint8_t { Check, Cross };
-    static constexpr Color CHECK_COLOR{0.45f, 1.0f, 0.55f};
-    static constexpr Color CROSS_COLOR{1.0f, 0.5f, 0.45f};
-    static constexpr float STROKE = 4.0f;
-
-    MarkButton(std::string text, Mark mark) : Button(std::move(text)), _mark(mark) {}
-
-protected:
-    Vec2 _content_minimum_size() const override { return {}; }
-    void _draw(Canvas& canvas) override {
-        Rect r = global_rect();
-        _draw_frame(canvas, r);
-        Vec2 c = r.center();
-        float k = std::min(r.size.x, r.size.y) * 0.22f;
-        if (_mark == Mark::Check) {
-            canvas.draw_polyline({c + Vec2{-k, 0}, c + Vec2{-k * 0.3f, k * 0.75f}, c + Vec2{k, -k * 0.8f}},
-                                 CHECK_COLOR, STROKE);
-        } else {
-            canvas.draw_line(c + Vec2{-k, -k}, c + Vec2{k, k}, CROSS_COLOR, STROKE);
-            canvas.draw_line(c + Vec2{-k, k}, c + Vec2{k, -k}, CROSS_COLOR, STROKE);
-        }
-    }
-
-private:
-    Mark _mark;
-};
-
-Button* build_button(UILayer& layer, const char* name, const char* text, MarkButton::Mark mark,
-                     std::function<void()> fn) {
-    auto b = std::make_unique<MarkButton>(text, mark);
-    b->set_name(name);
-    b->set_font_size(Main::BUILD_BUTTON_FONT);
-    b->set_custom_minimum_size(Main::BUILD_BUTTON_SIZE);
-    b->set_size(Main::BUILD_BUTTON_SIZE);
-    b->on_pressed = std::move(fn);
-    return layer.add(std::move(b));
-}
-
-struct ButtonOffsets {
-    Vec2 cancel, confirm;  // from the preview to each button's top-left corner
-};
-
-// Where ✗ and ✓ go around the preview standing at `at` on screen: beside it on either hand, the one
-// that would leave the screen moved to the other hand; below or above it near the top and bottom
-// edges; always on screen and clear of the HUD's buttons, so that a press meant for one of those
-// never lands on them. The first place that fits, in this order.
-ButtonOffsets build_button_offsets(Vec2 at, const std::vector<Rect>& keep_off) {
-    const Vec2 size = Main::BUILD_BUTTON_SIZE;
-    const float gap = Main::BUILD_BUTTON_CLEARANCE;
-    const Vec2 usual_cancel = Main::BUILD_CANCEL_OFFSET, usual_confirm = Main::BUILD_CONFIRM_OFFSET;
-    // The hand that keeps its button takes the other one just beyond it.
-    constexpr float PAIR_GAP = 10;
-    const float step = size.x + PAIR_GAP;
-    const std::pair<float, float> hands[] = {
-        {usual_cancel.x, usual_confirm.x},
-        {usual_confirm.x + step, usual_confirm.x},
-        {usual_cancel.x, usual_cancel.x - step},
-    };
-    // Beside, below the footing, above the picture, then further out.
-    const float rows[] = {usual_cancel.y, 45, -115, 105, -175};
-    const Rect screen{{gap, gap}, World::SCREEN_SIZE - Vec2{2 * gap, 2 * gap}};
-    auto fits = [&](Vec2 offset) {
-        Rect r{at + offset, size};
-        if (r.position.x < screen.position.x || r.position.y < screen.position.y ||
-            r.end().x > screen.end().x || r.end().y > screen.end().y)
-            return false;
-        Rect clear{r.position - Vec2{gap, gap}, size + Vec2{2 * gap, 2 * gap}};
-        return std::none_of(keep_off.begin(), keep_off.end(),
-                            [&](const Rect& b) { return clear.intersects(b); });
-    };
-    for (float y : rows)
-        for (auto [cancel_x, confirm_x] : hands) {
-            ButtonOffsets o{{cancel_x, y}, {confirm_x, y}};
-            if (fits(o.cancel) && fits(o.confirm)) return o;
-        }
-    // Nothing fits (a screen crowded with buttons): the usual place, pushed onto the screen.
-    auto onto_screen = [&](Vec2 offset) {
-        Vec2 p = at + offset;
-        p.x = std::clamp(p.x, screen.position.x, screen.end().x - size.x);
-        p.y = std::clamp(p.y, screen.position.y, screen.end().y - size.y);
-        return p - at;
-    };
-    return {onto_screen(usual_cancel), onto_screen(usual_confirm)};
-}
-
-bool is_left_press(const InputEvent& ev) {
-    if (const auto* b = std::get_if<MouseButtonEvent>(&ev))
-        return b->pressed && b->button == MouseButton::Left;
-    if (const auto* t = std::get_if<TouchEvent>(&ev)) return t->pressed;
-    return false;
-}
-
-}  // namespace
-
-Vec2 Main::clamp_to_map_margin(Vec2 pos) {
-    return {std::clamp(pos.x, EDGE_MARGIN, MAP_SIZE.x - EDGE_MARGIN),
-            std::clamp(pos.y, EDGE_MARGIN, MAP_SIZE.y - EDGE_MARGIN)};
-}
 
 Sprite* Main::build_preview() const {
     return world() ? world()->find<Sprite>(_build_preview) : nullptr;
@@ -140,7 +36,7 @@ Button* Main::build_cancel_button() const {
 void Main::start_build_mode() {
     // The HUD's build button stays usable in either mode: a second start keeps the one preview.
     if (_build_mode) return;
-    if (_decorate_mode) cancel_decorate_mode();
+    if (_decorate_mode) exit_decorate_mode();
     _build_mode = true;
     world()->hold_pause(PAUSE_BUILD_MODE);
     // Not the mouse's place: touches never move it, and it may sit in a corner under the HUD.
@@ -288,12 +184,6 @@ void Main::_world_input(const InputEvent& ev) {
             hit = t;
     }
     if (hit) h->show_tower_panel(*hit);
-}
-
-void Main::cancel_decorate_mode() {
-    _decorate_mode = false;
-    _decorate_target.clear();
-    if (World* w = world()) w->release_pause(PAUSE_DECORATE_MODE);
 }
 
 }  // namespace eh::game

@@ -18,11 +18,6 @@ constexpr Vec2 MAP_CENTRE{MAP_SIZE.x / 2, MAP_SIZE.y / 2};
 constexpr double RANDOM_TREE_MIN_DISTANCE = 180.0;
 constexpr double RANDOM_TREE_MAX_DISTANCE = 400.0;
 
-Vec2 clamp_to_margin(Vec2 p) {
-    return {std::clamp(p.x, Main::EDGE_MARGIN, MAP_SIZE.x - Main::EDGE_MARGIN),
-            std::clamp(p.y, Main::EDGE_MARGIN, MAP_SIZE.y - Main::EDGE_MARGIN)};
-}
-
 }  // namespace
 
 void Main::_spawn_trees() {
@@ -50,14 +45,14 @@ Tree* Main::_spawn_random_tree() {
     double angle = rng().randf() * 2.0 * std::numbers::pi;
     double distance = rng().randf_range(RANDOM_TREE_MIN_DISTANCE, RANDOM_TREE_MAX_DISTANCE);
     Vec2 offset{float(std::cos(angle) * distance), float(std::sin(angle) * distance)};
-    tree->set_position(clamp_to_margin(centre + offset));
+    tree->set_position(clamp_to_map_margin(centre + offset));
     return add(std::move(tree));
 }
 
 Tree* Main::_spawn_fixed_tree(int64_t id, Vec2 pos) {
     auto tree = std::make_unique<Tree>();
     tree->tree_id = id;
-    tree->set_position(clamp_to_margin(pos));
+    tree->set_position(clamp_to_map_margin(pos));
     return add(std::move(tree));
 }
 

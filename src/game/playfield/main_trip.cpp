@@ -92,7 +92,7 @@ void Main::enter_other_world(int64_t target_level) {
     _trip_pending = true;
     // The modes end at once: neither the preview nor a carried object may travel.
     if (_build_mode) cancel_build_mode();
-    if (_decorate_mode) cancel_decorate_mode();
+    if (_decorate_mode) exit_decorate_mode();
     _switch_world([this, target_level] { _depart(target_level); },
                   [this] {
                       _save_towers();

@@ -2,34 +2,13 @@
 
 #include <iostream>
 #include <sstream>
-#include <system_error>
 #include <variant>
+
+#include "game/records/data_file.h"
 
 namespace eh::game {
 
 namespace {
-
-enum class FileState : uint8_t {
-    Missing,
-    Usable,
-    // Present but not read whole: writing it back would lose what could not be read.
-    Refused,
-};
-
-// The file as it stands now. It is refused when it is not a regular file, cannot be looked at,
-// opened or read, is over the store's size limit, or has any line the store could not parse (the
-// store says why on standard error).
-FileState read_file(const std::filesystem::path& path, ConfigFile& store) {
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(path, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return FileState::Missing;
-    if (ec) {
-        std::cerr << "settings: cannot look at " << path << ": " << ec.message() << "\n";
-        return FileState::Refused;
-    }
-    if (!store.load(path) || store.skipped_lines() > 0) return FileState::Refused;
-    return FileState::Usable;
-}
 
 template <class T>
 T read_as(const ConfigFile& store, const SettingKey<T>& key) {
@@ -61,7 +40,7 @@ std::string shown(const std::string& v) {
 Settings::Settings(std::filesystem::path data_dir) : _data_dir(std::move(data_dir)) {
     if (_data_dir.empty()) return;
     ConfigFile file;
-    switch (read_file(path(), file)) {
+    switch (read_data_file(path(), file, "settings")) {
         case FileState::Missing:
             break;
         case FileState::Usable:
@@ -128,7 +107,7 @@ bool Settings::_store(std::string_view section, std::string_view key, const Conf
     // Read again: whatever the file holds now, hand edits made meanwhile included, is written
     // back with the change.
     ConfigFile file;
-    if (read_file(path(), file) == FileState::Refused) {
+    if (read_data_file(path(), file, "settings") == FileState::Refused) {
         _refuse();
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Every balance number, record type and formula of the game. No state: constants and pure functions.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -142,6 +143,13 @@ inline constexpr int64_t INVENTORY_SIZE = 30;
 // ---------------------------------------------------------------- map
 
 inline constexpr Vec2 MAP_SIZE{2400.0f, 1350.0f};
+// Random places and confirmed decorations keep this far from every map edge.
+inline constexpr float MAP_EDGE_MARGIN = 60.0f;
+
+inline Vec2 clamp_to_map_margin(Vec2 pos) {
+    return {std::clamp(pos.x, MAP_EDGE_MARGIN, MAP_SIZE.x - MAP_EDGE_MARGIN),
+            std::clamp(pos.y, MAP_EDGE_MARGIN, MAP_SIZE.y - MAP_EDGE_MARGIN)};
+}
 
 // ---------------------------------------------------------------- waves and difficulty
 

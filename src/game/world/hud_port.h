@@ -42,6 +42,8 @@ public:
     // ---- the build mode's hint line, and whether a modal panel holds the input
     virtual void show_build_hint(bool active) = 0;
     virtual bool _modal_open() const = 0;
+    // The decorate mode's hint line.
+    virtual void show_decorate_hint(bool active) { (void)active; }
     // The screen rects of the display's buttons now shown: a press there is theirs, so the build
     // mode's buttons keep off them.
     virtual std::vector<Rect> button_rects() = 0;

@@ -383,7 +383,7 @@ class HudRestart : public HudTest, public ::testing::WithParamInterface<RestartC
 
 TEST_P(HudRestart, BuildsAFreshRunAndKeepsOnlyTheDataFiles) {
     const std::string settings = "[joystick]\nhide=true\n";
-    const std::string decorations = "[portal]\npos=Vector2(300, 400)\n";
+    const std::string decorations = "[portals]\npos=Vec2(300, 400)\n";
     {
         std::ofstream(data_dir / "settings.cfg") << settings;
         std::ofstream(data_dir / "decorations.cfg") << decorations;

@@ -13,11 +13,6 @@
 namespace eh::game::testing {
 namespace {
 
-void collect_labels(Node* n, std::vector<Label*>& out) {
-    if (auto* l = dynamic_cast<Label*>(n); l && l->is_visible_in_tree()) out.push_back(l);
-    for (auto& c : n->children()) collect_labels(c.get(), out);
-}
-
 class MerchantPanelTest : public HudTest {
 protected:
     void start(int64_t gold) {

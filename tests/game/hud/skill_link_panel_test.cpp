@@ -20,11 +20,6 @@ namespace {
 
 using test_cases::PrintTo;
 
-void collect_labels(Node* n, std::vector<Label*>& out) {
-    if (auto* l = dynamic_cast<Label*>(n); l && l->is_visible_in_tree()) out.push_back(l);
-    for (auto& c : n->children()) collect_labels(c.get(), out);
-}
-
 MainWeapon dark_bow() {
     MainWeapon w = weapon("bow", {"pierce"}, true);
     w.name = "穿云";

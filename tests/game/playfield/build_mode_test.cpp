@@ -804,16 +804,18 @@ TEST_F(BuildModeTest, CancellingUnderAnOpenPanelLeavesThePanelsPause) {
     EXPECT_FALSE(world.paused());
 }
 
-// The decorate mode has no way in yet, so only its cancel, which the build mode's start calls,
-// can be driven: it must let go of its own pause and nothing else.
-TEST_F(BuildModeTest, EndingTheDecorateModeLeavesTheBuildModesPause) {
+// Either mode's start ends the other, which lets go of its own pause and nothing else.
+TEST_F(BuildModeTest, EachModeEndsTheOtherAndOnlyItsPause) {
     Main* m = start_recording();
+    m->start_decorate_mode("trees");
     m->start_build_mode();
-    world.hold_pause(PAUSE_DECORATE_MODE);
-    m->cancel_decorate_mode();
     EXPECT_FALSE(m->is_decorate_mode());
     EXPECT_EQ(reasons(), only(PAUSE_BUILD_MODE));
     EXPECT_TRUE(m->is_build_mode());
+    m->start_decorate_mode("trees");
+    EXPECT_FALSE(m->is_build_mode());
+    EXPECT_EQ(reasons(), only(PAUSE_DECORATE_MODE));
+    EXPECT_EQ(m->decorate_target(), "trees");
 }
 
 // ---------------------------------------------------------------- presses on towers

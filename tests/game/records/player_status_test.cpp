@@ -33,7 +33,7 @@ struct CountCase {
 
 void nothing(Fields&) {}
 
-void full_bag(Fields& f) {
+void fill_item_bag(Fields& f) {
     while (int64_t(f.inventory.size()) < INVENTORY_SIZE) f.inventory.emplace_back(piece("helmet", "normal"));
 }
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CountCase{"pickup_kept", nothing, [](PlayerStatus& s) { s.add_to_inventory(piece("ring", "rare")); },
                   true},
-        CountCase{"pickup_into_full_bag", full_bag,
+        CountCase{"pickup_into_full_bag", fill_item_bag,
                   [](PlayerStatus& s) { s.add_to_inventory(piece("ring", "rare")); }, false},
         CountCase{"pickup_auto_sold", [](Fields& f) { f.auto_sell_rarity = "rare"; },
                   [](PlayerStatus& s) { s.add_to_inventory(piece("ring", "rare")); }, true},
@@ -84,12 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"sell_a_weapon_as_armour", [](Fields& f) { f.inventory = {weapon("bow")}; },
                   [](PlayerStatus& s) { s.sell_item(0); }, false},
         CountCase{"weapon_found", nothing, [](PlayerStatus& s) { s.add_main_weapon(weapon("bow")); }, true},
-        CountCase{"weapon_into_full_bag", full_bag, [](PlayerStatus& s) { s.add_main_weapon(weapon("bow")); },
-                  false},
+        CountCase{"weapon_into_full_bag", fill_item_bag,
+                  [](PlayerStatus& s) { s.add_main_weapon(weapon("bow")); }, false},
         CountCase{"weapon_in_hand", [](Fields& f) { f.inventory = {weapon("bow")}; },
                   [](PlayerStatus& s) { s.equip_main_from_inventory(0); }, true},
         CountCase{"weapon_off", nothing, [](PlayerStatus& s) { s.unequip_main(); }, true},
-        CountCase{"weapon_off_into_full_bag", full_bag, [](PlayerStatus& s) { s.unequip_main(); }, false},
+        CountCase{"weapon_off_into_full_bag", fill_item_bag, [](PlayerStatus& s) { s.unequip_main(); },
+                  false},
         CountCase{"weapon_sold", [](Fields& f) { f.inventory = {weapon("bow")}; },
                   [](PlayerStatus& s) { s.sell_main_weapon(0); }, true},
         CountCase{"bought", [](Fields& f) { f.gold = 80; },
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PlayerStatus& s) { s.add_to_inventory(piece("ring", "rare")); },
                    {"item"}},
         NoticeCase{"piece_left_on_the_ground",
-                   full_bag,
+                   fill_item_bag,
                    [](PlayerStatus& s) { s.add_to_inventory(piece("ring", "rare")); },
                    {}},
         NoticeCase{

@@ -30,7 +30,7 @@ MainWeapon plain_weapon(std::string kind, std::vector<std::string> bases) {
 }
 
 // The dark bow as the weapon tables make it, affixes aside.
-MainWeapon dark_bow() {
+MainWeapon dark_bow_weapon() {
     MainWeapon w = plain_weapon("bow", {"pierce"});
     w.name = "穿云";
     w.dark = true;
@@ -46,7 +46,7 @@ Vec2 polar(float deg, float r) {
 
 TEST_F(CombatTest, EffectiveEffectsAddSocketedGemsAndPadDarkSockets) {
     start_quiet();
-    MainWeapon bow = dark_bow();
+    MainWeapon bow = dark_bow_weapon();
     bow.sockets = {Gem{"bow", "explode", "爆炸箭矢", GEM_COLOR}, std::nullopt,
                    Gem{"bow", "double_arrow", "双重箭矢", GEM_COLOR}};
     set_fields([&](PlayerStatus::Fields& f) { f.equipped_main = bow; });
@@ -415,7 +415,7 @@ TEST_P(VolleyPayload, ArrowsCarryTheWeaponsEffects) {
 }
 
 MainWeapon dark_bow_with_explode_gem() {
-    MainWeapon w = dark_bow();
+    MainWeapon w = dark_bow_weapon();
     w.sockets = {std::nullopt, Gem{"bow", "explode", "爆炸箭矢", GEM_COLOR}};
     return w;
 }
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PayloadCase{"plain", plain_weapon("bow", {}), 0, 0, 0},
                       PayloadCase{"explode", plain_weapon("bow", {"explode"}), 100, 0, 0},
                       PayloadCase{"split_twice", plain_weapon("bow", {"split", "split"}), 0, 8, 0},
-                      PayloadCase{"dark", dark_bow(), 0, 0, 2},
+                      PayloadCase{"dark", dark_bow_weapon(), 0, 0, 2},
                       PayloadCase{"dark_with_gem", dark_bow_with_explode_gem(), 100, 0, 2}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
@@ -604,7 +604,7 @@ TEST_P(SocketedBow, GemsChangeTheVolleyTheImpactAndTheInterval) {
     EXPECT_EQ(since_last, c.volley_gap);
 }
 
-Gem bow_gem(const char* id) {
+Gem bow_gem_record(const char* id) {
     return make_gem("bow", id);
 }
 
@@ -612,28 +612,29 @@ Gem bow_gem(const char* id) {
 // more (0.16 s, 10 frames); a second one would go below the 0.1 s floor (6 frames).
 INSTANTIATE_TEST_SUITE_P(
     Gems, SocketedBow,
-    ::testing::Values(SocketedCase{"no_gem", {}, 0, 1, 0, 22},
-                      SocketedCase{"double_arrow", {bow_gem("double_arrow")}, 1, 2, 0, 22},
-                      SocketedCase{"four_double_arrows",
-                                   {bow_gem("double_arrow"), bow_gem("double_arrow"), bow_gem("double_arrow"),
-                                    bow_gem("double_arrow")},
-                                   4,
-                                   5,
-                                   0,
-                                   22},
-                      SocketedCase{"split", {bow_gem("split")}, 1, 1, 4, 22},
-                      SocketedCase{"two_splits", {bow_gem("split"), bow_gem("split")}, 2, 1, 8, 22},
-                      SocketedCase{"fast", {bow_gem("fast")}, 1, 1, 0, 10},
-                      SocketedCase{"fast_twice_at_the_floor", {bow_gem("fast"), bow_gem("fast")}, 2, 1, 0, 6},
-                      // A club gem never goes into the bow and changes nothing; a fifth gem finds no socket.
-                      SocketedCase{"club_gem_refused", {make_gem("club", "double")}, 0, 1, 0, 22},
-                      SocketedCase{"fifth_gem_stays_in_the_bag",
-                                   {bow_gem("split"), bow_gem("fast"), bow_gem("double_arrow"),
-                                    bow_gem("double_arrow"), bow_gem("split")},
-                                   4,
-                                   3,
-                                   4,
-                                   10}),
+    ::testing::Values(
+        SocketedCase{"no_gem", {}, 0, 1, 0, 22},
+        SocketedCase{"double_arrow", {bow_gem_record("double_arrow")}, 1, 2, 0, 22},
+        SocketedCase{"four_double_arrows",
+                     {bow_gem_record("double_arrow"), bow_gem_record("double_arrow"),
+                      bow_gem_record("double_arrow"), bow_gem_record("double_arrow")},
+                     4,
+                     5,
+                     0,
+                     22},
+        SocketedCase{"split", {bow_gem_record("split")}, 1, 1, 4, 22},
+        SocketedCase{"two_splits", {bow_gem_record("split"), bow_gem_record("split")}, 2, 1, 8, 22},
+        SocketedCase{"fast", {bow_gem_record("fast")}, 1, 1, 0, 10},
+        SocketedCase{"fast_twice_at_the_floor", {bow_gem_record("fast"), bow_gem_record("fast")}, 2, 1, 0, 6},
+        // A club gem never goes into the bow and changes nothing; a fifth gem finds no socket.
+        SocketedCase{"club_gem_refused", {make_gem("club", "double")}, 0, 1, 0, 22},
+        SocketedCase{"fifth_gem_stays_in_the_bag",
+                     {bow_gem_record("split"), bow_gem_record("fast"), bow_gem_record("double_arrow"),
+                      bow_gem_record("double_arrow"), bow_gem_record("split")},
+                     4,
+                     3,
+                     4,
+                     10}),
     test_cases::ByName{});
 
 }  // namespace

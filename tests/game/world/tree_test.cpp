@@ -5,6 +5,7 @@
 
 #include "case_names.h"
 #include "fixtures/playfield_fixture.h"
+#include "game/records/decorations.h"
 #include "game/world/layers.h"
 #include "game/world/resource_pickup.h"
 
@@ -15,13 +16,16 @@ using FixedTrees = std::vector<std::pair<int64_t, Vec2>>;
 
 class TreeTest : public PlayfieldTest {
 protected:
-    // The playfield with decorated trees, as if read from the file before the start. The player
-    // is taken away so that its automatic strikes fell nothing, and no enemies come.
+    // The playfield with decorated trees, read from the file at the start. The player is taken
+    // away so that its automatic strikes fell nothing, and no enemies come.
     Main* start_trees(FixedTrees fixed = {}, int64_t next_id = 0) {
-        Main* m = start_playfield(options({.waves = false}), 0, [&](Main& main) {
-            main.run().tree_fixed_pos = std::move(fixed);
-            main.run().next_tree_id = next_id;
-        });
+        if (!fixed.empty()) {
+            DecorationPlaces places;
+            places.trees = std::move(fixed);
+            EXPECT_EQ(DecorationsFile(data_dir).save(places), DecorationsFile::Save::Saved);
+        }
+        Main* m = start_playfield(options({.waves = false}), 0,
+                                  [&](Main& main) { main.run().next_tree_id = next_id; });
         player()->queue_free();
         return m;
     }

@@ -450,6 +450,8 @@ void Hud::show_build_hint(bool active) {
 }
 
 void Hud::show_decorate_hint(bool active) {
+    // The mode's button tells at once what its next click does, not only at the frame's refresh.
+    _w.decorate->set_text(active ? "完成" : "装饰");
     if (!active) {
         if (_decorate_hint) _decorate_hint->set_visible(false);
         return;
@@ -469,7 +471,6 @@ void Hud::_on_decorate_pressed() {
     if (!m) return;
     if (m->is_decorate_mode()) {
         m->exit_decorate_mode();
-        _w.decorate->set_text("装饰");
         return;
     }
     _modal->open(std::make_unique<DecoratePanel>());

@@ -160,7 +160,6 @@ void Main::_confirm_obj_move() {
         return;
     }
     obj->set_position(pos);
-    bool kept = true;
     if (auto* tree = dynamic_cast<Tree*>(obj)) {
         auto& fixed = _run.tree_fixed_pos;
         auto at =
@@ -173,11 +172,10 @@ void Main::_confirm_obj_move() {
         _run.portal_fixed_pos = pos;
     } else if (dynamic_cast<NpcMerchant*>(obj)) {
         _run.merchant_fixed_pos = pos;
-    } else {
-        // A tower keeps its place for the run only (trips carry it); the file has nothing new.
-        kept = false;
     }
-    if (kept) _save_decoration();
+    // A tower keeps its place for the run only (trips carry it) and records nothing, yet the file is
+    // written all the same, as after every confirmed move.
+    _save_decoration();
     _put_down_obj(false);
 }
 

@@ -311,7 +311,12 @@ TEST_F(DecorateTest, AMovedTowerKeepsItsPlaceForTheRunOnly) {
     key(Key::Enter);
     EXPECT_EQ(tower->position(), Vec2(1600, 900));
     EXPECT_EQ(tower->z_index(), 0);
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    // The file is written as after any confirmed move, yet holds no place for a tower.
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    DecorationPlaces kept = DecorationsFile(data_dir).load();
+    EXPECT_TRUE(kept.trees.empty());
+    EXPECT_EQ(kept.portal, Vec2());
+    EXPECT_EQ(kept.merchant, Vec2());
 }
 
 TEST_F(DecorateTest, PortalAndMerchantKeepTheirDrawOrderAndTheirPlacesAreWritten) {
@@ -403,6 +408,7 @@ TEST_F(DecorateTest, ThePanelStartsTheModeAndTheButtonEndsIt) {
 
     ASSERT_TRUE(click(w().decorate));
     ASSERT_TRUE(click(button_in(panel(), "移动商人")));
+    EXPECT_EQ(w().decorate->text(), "完成");  // at once, not only at the frame's refresh
     frames(1);
     EXPECT_EQ(panel_name(), "");
     EXPECT_TRUE(m->is_decorate_mode());

@@ -22,6 +22,8 @@ check bad_number 1 'click 10 ten\n'
 check bad_touch 2 'wait 0\ntouch hover 1 2 3\n'
 check bad_action 2 'wait 1\npress jump\n'
 check bad_key 1 'key NoSuchKey\n'
+check wheel_short 1 'mouse wheel 10 10\n' "NOTCHES"
+check wheel_huge 1 'mouse wheel 10 10 1e9\n' "at most 100"
 
 # Amounts: never negative, never more than a run can hold.
 check hurt_negative 1 'hurt player -1\n' "negative"

@@ -140,3 +140,30 @@ assert p["gold"] == 40, p["gold"]
 assert d["hud"]["panel"] is None, d["hud"]["panel"]
 print("the bot equipped the dark bow and set its gems")
 CHECK
+
+# A long gem list scrolled by the mouse wheel over it, as a person reaches the gems below.
+script="$out/wheel/script.txt" && out="$out/wheel" && mkdir -p "$out"
+open_with_level_up a.json
+run
+take_boost a.json
+step "grant weapon dark chuan_yun"
+for _ in $(seq 12); do step "grant gem bow split"; done
+step "wait 2" "dump b.json"
+run
+click_on b.json hud name MainWeaponButton
+step "wait 2" "dump c.json"
+run
+at=$(centre_of c.json panel name Gem_0)
+step "mouse wheel $at -6" "wait 2" "dump d.json"
+run
+python3 - "$out" <<'CHECK'
+import json, sys
+out = sys.argv[1]
+c, d = (json.load(open(f"{out}/{n}.json")) for n in "cd")
+def top(dump, name):
+    return next(b for b in dump["hud"]["panel"]["buttons"] if b["name"] == name)["rect"][1]
+moved = top(c, "Gem_11") - top(d, "Gem_11")
+assert moved > 0, f"the wheel moved the list by {moved}"
+assert top(c, "CloseButton") == top(d, "CloseButton"), "the close button stays put below the list"
+print("the wheel scrolled the gem list by", moved)
+CHECK

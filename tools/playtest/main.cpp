@@ -348,6 +348,12 @@ private:
         float x = 0, y = 0;
         playtest::parse_float(a[1], x);
         playtest::parse_float(a[2], y);
+        if (a[0] == "wheel") {
+            float notches = 0;
+            playtest::parse_float(a[3], notches);
+            for (const InputEvent& ev : _touch_screen->wheel({x, y}, notches)) _world.push_input(ev);
+            return std::nullopt;
+        }
         const Mouse what = a[0] == "down" ? Mouse::Down : a[0] == "up" ? Mouse::Up : Mouse::Drag;
         for (const InputEvent& ev : _touch_screen->mouse(what, {x, y}, a.size() == 4)) _world.push_input(ev);
         return std::nullopt;

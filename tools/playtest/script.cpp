@@ -19,7 +19,7 @@ const std::vector<CommandSpec>& command_specs() {
         {"keyup", 1, 1, "keyup SDL_KEY_NAME"},
         {"click", 2, 3, "click X Y [right]"},
         {"move", 2, 2, "move X Y"},
-        {"mouse", 3, 4, "mouse down|up|drag X Y [right]"},
+        {"mouse", 3, 4, "mouse down|up|drag X Y [right]  or  mouse wheel X Y NOTCHES"},
         {"touch", 4, 4, "touch down|up|drag ID X Y"},
         {"pad", 1, 3, "pad connect|disconnect  or  pad button NAME down|up  or  pad axis NAME VALUE"},
         {"screenshot", 1, 1, "screenshot PATH"},
@@ -150,10 +150,16 @@ std::optional<std::string> check_args(const Command& c) {
         if (auto e = need_float(1)) return e;
     }
     if (c.name == "mouse") {
-        if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag")
-            return "mouse takes down, up or drag";
+        if (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "drag" && c.args[0] != "wheel")
+            return "mouse takes down, up, drag or wheel";
         if (auto e = need_float(1)) return e;
         if (auto e = need_float(2)) return e;
+        if (c.args[0] == "wheel") {
+            if (c.args.size() != 4) return "mouse wheel takes X Y NOTCHES";
+            if (auto e = need_float(3)) return e;
+            if (std::fabs(f) > MAX_WHEEL_NOTCHES) return "mouse wheel turns at most 100 notches at once";
+            return std::nullopt;
+        }
         if (c.args.size() == 4 && (c.args[3] != "right" || c.args[0] == "drag"))
             return "only mouse down and up take 'right'";
     }

@@ -48,6 +48,8 @@ inline constexpr long long MAX_XP_GRANT = 10'000'000;
 inline constexpr long long MAX_WAIT_FRAMES = 24 * 216'000;
 // Finger ids are labels; a screen tracks ten or so fingers, and no script needs more than a few.
 inline constexpr long long MAX_TOUCH_ID = 1'000;
+// One mouse wheel command turns the wheel at most this many notches either way.
+inline constexpr float MAX_WHEEL_NOTCHES = 100;
 // The pad's inputs as SDL names them, those the game has a name for, in the order of the engine's
 // GamepadButton and GamepadAxis (the dump names bindings by them); an axis is SDL's 16 bits.
 inline const std::vector<std::string> PAD_BUTTON_NAMES = {"a",

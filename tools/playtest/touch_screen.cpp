@@ -150,4 +150,21 @@ std::vector<InputEvent> TouchScreen::mouse(Mouse what, Vec2 logical, bool right)
     return _drain();
 }
 
+std::vector<InputEvent> TouchScreen::wheel(Vec2 logical, float notches) {
+    if (!_translator) return {};
+    SDL_Event motion = _mouse_event(SDL_MOUSEMOTION, normalised(logical));
+    motion.motion.which = 0;
+    motion.motion.state = _mouse_buttons;
+    _push(motion);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(_window);
+    e.wheel.which = 0;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = int(notches);
+    e.wheel.preciseY = notches;
+    _push(e);
+    return _drain();
+}
+
 }  // namespace eh::playtest

@@ -42,6 +42,8 @@ public:
     // point: a press or release of the left or right button, or a motion with the buttons held.
     enum class Mouse : uint8_t { Down, Up, Drag };
     std::vector<InputEvent> mouse(Mouse what, Vec2 logical, bool right);
+    // The pointer moved to a logical point and the wheel turned there (up is positive).
+    std::vector<InputEvent> wheel(Vec2 logical, float notches);
     bool mouse_held() const { return _mouse_buttons != 0; }
     // Where a logical point lies on the window, in SDL's normalised window coordinates.
     Vec2 normalised(Vec2 logical) const;

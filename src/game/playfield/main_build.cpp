@@ -136,10 +136,7 @@ void Main::_update_build_preview() {
     if (BuildRing* ring = build_ring()) ring->set_position(at);
     std::vector<Rect> hud_buttons;
     if (HudPort* h = hud()) hud_buttons = h->button_rects();
-    const ButtonOffsets o = build_button_offsets(world()->world_to_screen(at), hud_buttons);
-    // The view has no scale: an offset on screen is the same offset in the world.
-    if (_build_cancel_btn) _build_cancel_btn->set_position(world()->world_to_screen(at + o.cancel));
-    if (_build_confirm_btn) _build_confirm_btn->set_position(world()->world_to_screen(at + o.confirm));
+    place_mode_buttons(*world(), at, hud_buttons, _build_cancel_btn, _build_confirm_btn);
 }
 
 void Main::_build_input(const InputEvent& ev) {

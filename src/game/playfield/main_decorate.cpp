@@ -211,9 +211,7 @@ void Main::_move_decorate_buttons() {
     std::vector<Rect> hud_buttons;
     if (HudPort* h = hud()) hud_buttons = h->button_rects();
     // Kept on screen and off the HUD's buttons, as the build mode's are.
-    const ButtonOffsets o = build_button_offsets(world()->world_to_screen(at), hud_buttons);
-    if (_decorate_cancel_btn) _decorate_cancel_btn->set_position(world()->world_to_screen(at + o.cancel));
-    if (_decorate_confirm_btn) _decorate_confirm_btn->set_position(world()->world_to_screen(at + o.confirm));
+    place_mode_buttons(*world(), at, hud_buttons, _decorate_cancel_btn, _decorate_confirm_btn);
 }
 
 void Main::_decorate_input(const InputEvent& ev) {

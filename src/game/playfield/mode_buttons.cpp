@@ -29,6 +29,14 @@ Button* build_button(UILayer& layer, const char* name, const char* text, MarkBut
     return layer.add(std::move(b));
 }
 
+void place_mode_buttons(const World& world, Vec2 at, const std::vector<Rect>& keep_off, Button* cancel,
+                        Button* confirm) {
+    const ButtonOffsets o = build_button_offsets(world.world_to_screen(at), keep_off);
+    // The view has no scale: an offset on screen is the same offset in the world.
+    if (cancel) cancel->set_position(world.world_to_screen(at + o.cancel));
+    if (confirm) confirm->set_position(world.world_to_screen(at + o.confirm));
+}
+
 ButtonOffsets build_button_offsets(Vec2 at, const std::vector<Rect>& keep_off) {
     const Vec2 size = Main::BUILD_BUTTON_SIZE;
     const float gap = Main::BUILD_BUTTON_CLEARANCE;

@@ -9,6 +9,7 @@
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace eh::game {
 
@@ -50,6 +51,10 @@ struct ButtonOffsets {
 // edges; always on screen and clear of the HUD's buttons, so that a press meant for one of those
 // never lands on them. The first place that fits, in this order.
 ButtonOffsets build_button_offsets(Vec2 at, const std::vector<Rect>& keep_off);
+
+// ✗ and ✓ set around the object standing at `at` in the world, by build_button_offsets.
+void place_mode_buttons(const World& world, Vec2 at, const std::vector<Rect>& keep_off, Button* cancel,
+                        Button* confirm);
 
 // A left mouse press or a finger put down.
 bool is_left_press(const InputEvent& ev);

@@ -1,5 +1,7 @@
 #include "game/hud/pause_panel.h"
 
+#include <memory>
+
 #include "game/hud/confirm_dialog.h"
 #include "game/hud/display_panel.h"
 #include "game/hud/key_settings_panel.h"
@@ -14,13 +16,38 @@ const DesktopControl* PausePanel::desktop(const PanelContext& ctx) {
     return m ? &m->options().desktop : nullptr;
 }
 
+namespace {
+
+// F11 switches the window behind the open menu: the button's name follows it every frame.
+class FullscreenLabel final : public Node {
+public:
+    FullscreenLabel(Button& button, PanelContext& ctx) : _button(button), _ctx(ctx) {}
+
+protected:
+    void _process(double) override {
+        // Looked up each frame, as the menu may outlive the playfield that built it.
+        if (const DesktopControl* d = PausePanel::desktop(_ctx))
+            _button.set_text(PausePanel::fullscreen_text(*d));
+    }
+
+private:
+    Button& _button;
+    PanelContext& _ctx;
+};
+
+}  // namespace
+
+const char* PausePanel::fullscreen_text(const DesktopControl& d) {
+    return d.is_fullscreen && d.is_fullscreen() ? WINDOWED_TEXT : FULLSCREEN_TEXT;
+}
+
 Button* PausePanel::_add_fullscreen_button(VBox* column, PanelContext& ctx) {
     const DesktopControl* d = desktop(ctx);
-    const bool full = d && d->is_fullscreen && d->is_fullscreen();
-    Button* b = centred_button(column, full ? WINDOWED_TEXT : FULLSCREEN_TEXT, BUTTON_MIN,
+    Button* b = centred_button(column, d ? fullscreen_text(*d) : FULLSCREEN_TEXT, BUTTON_MIN,
                                [&ctx] { _on_fullscreen(ctx); });
     b->set_name("FullscreenButton");
     b->set_disabled(!d || !d->toggle_fullscreen);
+    b->add_child(std::make_unique<FullscreenLabel>(*b, ctx));
     return b;
 }
 

@@ -34,6 +34,8 @@ public:
 
     // The desktop's switches, or null without a playfield.
     static const DesktopControl* desktop(const PanelContext& ctx);
+    // "窗口" while the window fills the screen, else "全屏": the button names the other state.
+    static const char* fullscreen_text(const DesktopControl& d);
     // "全屏" in a window, "窗口" in full screen; disabled without a window to switch.
     static Button* _add_fullscreen_button(VBox* column, PanelContext& ctx);
     static void _on_fullscreen(PanelContext& ctx);

@@ -102,6 +102,13 @@ TEST_F(PauseMenuTest, TheWindowSwitchNamesTheOtherStateInTheMenuAndInSoundAndDis
     EXPECT_TRUE(fullscreen);
     ASSERT_NE(button_in(panel(), "窗口"), nullptr);
     EXPECT_EQ(button_in(panel(), "全屏"), nullptr);
+    // F11 behind the open menu: the button follows by the next frame.
+    fullscreen = false;
+    frames(1);
+    ASSERT_NE(button_in(panel(), "全屏"), nullptr);
+    fullscreen = true;
+    frames(1);
+    ASSERT_NE(button_in(panel(), "窗口"), nullptr);
 
     ASSERT_TRUE(click(button_in(panel(), "声音与显示")));
     ASSERT_EQ(panel_name(), "DisplayPanel");

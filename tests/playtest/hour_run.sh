@@ -33,6 +33,9 @@ assert work["gems_collected"] >= 1 and last["player"]["rune_inventory"], work
 # Gems it cannot use are thrown away through the weapon panel, so the gem bag never locks up full.
 fullest = max(len(d["player"]["rune_inventory"]) for d in dumps)
 assert fullest < 30, f"gem bag reached {fullest}"
+# A dark weapon in hand gets the gems found for it, through the same panel.
+held = last["player"]["equipped_main"]
+assert not (held and held.get("dark")) or any(held["sockets"]), f"a dark weapon with empty sockets: {held}"
 # Home between trips, with the camp rebuilt: some minute ends at home after a trip.
 home_after = [d for d in dumps if d["bot"]["returns"] >= 1 and not d["main"]["_other_world"]]
 assert home_after and all(d["camp"] is not None for d in home_after), "no camp after a return"

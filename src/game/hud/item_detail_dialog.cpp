@@ -34,7 +34,7 @@ std::string socket_line(const MainWeapon& weapon) {
     for (const std::optional<Gem>& g : weapon.sockets) {
         if (!holds_gem(g)) continue;
         if (!names.empty()) names += " / ";
-        names += g->name.empty() ? "?" : g->name;
+        names += gem_display_name(*g);
     }
     return "镶嵌：" + (names.empty() ? std::string("（无，可去主武器面板镶嵌）") : names);
 }

@@ -49,14 +49,6 @@ std::string kind_name(std::string_view kind) {
     return std::string(n.empty() ? kind : n);
 }
 
-std::string_view kind_or_club(std::string_view kind) {
-    return kind.empty() ? std::string_view("club") : kind;
-}
-
-std::string gem_name(const Gem& g) {
-    return g.name.empty() ? "?" : g.name;
-}
-
 Label* add_line(VBox* column, std::string text, Color color, const std::string& name = {}) {
     auto l = std::make_unique<Label>(std::move(text), LINE_FONT, color);
     l->set_horizontal_alignment(HAlign::Center);
@@ -87,7 +79,7 @@ std::string full_desc_lines(const MainWeapon& w) {
 }  // namespace
 
 std::string _socket_gem_desc(const Gem& gem) {
-    std::optional<WeaponBase> b = find_main_base(kind_or_club(gem.kind), gem.base_id);
+    std::optional<WeaponBase> b = find_main_base(effect_kind(gem.kind), gem.base_id);
     return b ? b->desc : std::string();
 }
 
@@ -96,7 +88,7 @@ std::string _main_base_summary(const MainWeapon& weapon) {
     auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " · ") + part; };
     for (const Affix& a : weapon.affixes) add(_affix_text(a));
     for (const std::string& id : weapon.bases)
-        if (std::optional<WeaponBase> b = find_main_base(kind_or_club(weapon.kind), id)) add(b->name);
+        if (std::optional<WeaponBase> b = find_main_base(effect_kind(weapon.kind), id)) add(b->name);
     return out;
 }
 
@@ -150,7 +142,7 @@ void SkillLinkPanel::_build_socket_section(PanelContext& ctx, VBox* column, cons
     for (int64_t i = 0; i < SOCKET_SLOTS; ++i) {
         const Gem* g = s ? s->socketed(i) : nullptr;
         std::string text =
-            g ? format_text("槽%lld\n%s", i + 1, gem_name(*g)) : format_text("槽%lld（空）", i + 1);
+            g ? format_text("槽%lld\n%s", i + 1, gem_display_name(*g)) : format_text("槽%lld（空）", i + 1);
         Button* b = add_button(row.get(), std::move(text), SOCKET_SIZE, SOCKET_PREFIX + std::to_string(i),
                                [this, &ctx, i] { _on_socket_slot_clicked(ctx, i); });
         if (i == _socket_selected) b->set_text_color(DARK_WEAPON_COLOR);
@@ -185,7 +177,7 @@ void SkillLinkPanel::_build_gem_list(PanelContext& ctx, VBox* column) {
         auto row = std::make_unique<HBox>();
         row->set_separation(10);
         row->set_h_size_flag(SizeFlag::Center);
-        Button* b = add_button(row.get(), format_text("%s\u3000（%s）", gem_name(g), what), GEM_SIZE,
+        Button* b = add_button(row.get(), format_text("%s\u3000（%s）", gem_display_name(g), what), GEM_SIZE,
                                GEM_PREFIX + std::to_string(j),
                                [this, &ctx, index] { _on_socket_gem_clicked(ctx, index); });
         b->set_text_color(fits ? GEM_COLOR : UNFIT_GEM_COLOR);
@@ -267,7 +259,7 @@ void SkillLinkPanel::_on_socket_gem_clicked(PanelContext& ctx, int64_t gem_index
     }
     // Refused rather than set for nothing: the gem stays in the bag for a weapon it helps.
     if (s->socket_adds_nothing(gem_index, _socket_selected)) {
-        notice(ctx, format_text("镶嵌%s不会增加任何效果", gem_name(gem)), REFUSED_COLOR);
+        notice(ctx, format_text("镶嵌%s不会增加任何效果", gem_display_name(gem)), REFUSED_COLOR);
         return;
     }
     if (s->socket_gem(gem_index, _socket_selected)) ctx.host->rebuild();
@@ -276,8 +268,8 @@ void SkillLinkPanel::_on_socket_gem_clicked(PanelContext& ctx, int64_t gem_index
 void SkillLinkPanel::_on_discard_gem_clicked(PanelContext& ctx, int64_t gem_index) {
     const PlayerStatus* s = ctx.status();
     if (!s || gem_index < 0 || gem_index >= int64_t(s->rune_inventory().size())) return;
-    std::string question =
-        format_text("丢弃宝石「%s」？\n丢弃后无法找回", gem_name(s->rune_inventory()[size_t(gem_index)]));
+    std::string question = format_text("丢弃宝石「%s」？\n丢弃后无法找回",
+                                       gem_display_name(s->rune_inventory()[size_t(gem_index)]));
     ctx.host->open_dialog(std::make_unique<ConfirmDialog>(std::move(question), [&ctx, gem_index] {
         PlayerStatus* status = ctx.status();
         const bool gone = status && status->discard_gem(gem_index);

@@ -62,12 +62,9 @@ void PlayerStatus::_recalculate_stats() {
     for (const auto& [id, lv] : _f.talent_levels)
         if (std::optional<Talent> t = find_talent(id)) s.gather(t->stat, t->op, t->value * double(lv));
     if (const std::optional<MainWeapon>& main = _f.equipped_main) {
-        std::string_view kind = main->kind.empty() ? std::string_view("club") : main->kind;
-        for (const std::string& id : effective_effects(*main)) {
-            std::optional<WeaponBase> b = find_main_base(kind, id);
-            if (!b) continue;
-            s.add_range += b->range_bonus;
-            s.mul_cd -= b->aspd_pct;
+        for (const WeaponBase& b : effective_bases(*main)) {
+            s.add_range += b.range_bonus;
+            s.mul_cd -= b.aspd_pct;
         }
         for (const Affix& a : main->affixes) s.gather(a.stat, a.op, a.value);
     }

@@ -31,10 +31,6 @@ const MainWeapon* weapon_at(const std::vector<InventoryEntry>& bag, int64_t inde
     return w && !w->kind.empty() ? w : nullptr;
 }
 
-std::string gem_name(const Gem& gem) {
-    return gem.name.empty() ? "?" : gem.name;
-}
-
 }  // namespace
 
 const EquipmentItem* PlayerStatus::equipped_in(std::string_view slot) const {
@@ -195,7 +191,7 @@ bool PlayerStatus::add_gem(const Gem& gem) {
     _f.rune_inventory.push_back(gem);
     _changed();
     if (StatusNotices* n = _sink())
-        n->show_pickup_toast(format_text("获得宝石：%s", gem_name(gem)), GEM_COLOR);
+        n->show_pickup_toast(format_text("获得宝石：%s", gem_display_name(gem)), GEM_COLOR);
     return true;
 }
 
@@ -243,8 +239,8 @@ bool PlayerStatus::socket_gem(int64_t gem_index, int64_t socket_index) {
     _changed();
     _recalculate_stats();
     if (StatusNotices* n = _sink()) {
-        if (old) n->show_pickup_toast(format_text("已取下：%s", gem_name(*old)), GEM_COLOR);
-        n->show_pickup_toast(format_text("已镶嵌：%s", gem_name(gem)), GEM_COLOR);
+        if (old) n->show_pickup_toast(format_text("已取下：%s", gem_display_name(*old)), GEM_COLOR);
+        n->show_pickup_toast(format_text("已镶嵌：%s", gem_display_name(gem)), GEM_COLOR);
     }
     return true;
 }
@@ -262,7 +258,8 @@ bool PlayerStatus::unsocket_gem(int64_t socket_index) {
     _f.equipped_main->sockets[size_t(socket_index)].reset();
     _changed();
     _recalculate_stats();
-    if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("已取下：%s", gem_name(gem)), GEM_COLOR);
+    if (StatusNotices* n = _sink())
+        n->show_pickup_toast(format_text("已取下：%s", gem_display_name(gem)), GEM_COLOR);
     return true;
 }
 
@@ -271,7 +268,8 @@ bool PlayerStatus::discard_gem(int64_t gem_index) {
     Gem gem = _f.rune_inventory[size_t(gem_index)];
     _f.rune_inventory.erase(_f.rune_inventory.begin() + std::ptrdiff_t(gem_index));
     _changed();
-    if (StatusNotices* n = _sink()) n->show_pickup_toast(format_text("已丢弃：%s", gem_name(gem)), GEM_COLOR);
+    if (StatusNotices* n = _sink())
+        n->show_pickup_toast(format_text("已丢弃：%s", gem_display_name(gem)), GEM_COLOR);
     return true;
 }
 
@@ -289,18 +287,14 @@ struct EffectProfile {
 EffectProfile profile_of(const PlayerStatus& s) {
     EffectProfile p{s.attack_damage(),   s.max_health(),   s.move_speed(),
                     s.attack_cooldown(), s.attack_range(), s.pickup_range()};
-    const MainWeapon& w = *s.equipped_main();
-    std::string_view kind = w.kind.empty() ? std::string_view("club") : w.kind;
-    for (const std::string& id : effective_effects(w)) {
-        std::optional<WeaponBase> b = find_main_base(kind, id);
-        if (!b) continue;
-        p.extra_hits += b->extra_hits;
-        p.arrows += b->arrows;
-        p.split += b->split;
-        p.pierce_targets += b->pierce_targets;
-        p.sweep = p.sweep || b->sweep;
-        p.throw_ = p.throw_ || b->throw_;
-        p.aoe = p.aoe || b->aoe;
+    for (const WeaponBase& b : effective_bases(*s.equipped_main())) {
+        p.extra_hits += b.extra_hits;
+        p.arrows += b.arrows;
+        p.split += b.split;
+        p.pierce_targets += b.pierce_targets;
+        p.sweep = p.sweep || b.sweep;
+        p.throw_ = p.throw_ || b.throw_;
+        p.aoe = p.aoe || b.aoe;
     }
     return p;
 }

@@ -124,6 +124,17 @@ std::vector<std::string> effective_effects(const MainWeapon& weapon) {
     return ids;
 }
 
+std::string_view effect_kind(std::string_view kind) {
+    return kind.empty() ? std::string_view("club") : kind;
+}
+
+std::vector<WeaponBase> effective_bases(const MainWeapon& weapon) {
+    std::vector<WeaponBase> bases;
+    for (const std::string& id : effective_effects(weapon))
+        if (std::optional<WeaponBase> b = find_main_base(effect_kind(weapon.kind), id)) bases.push_back(*b);
+    return bases;
+}
+
 int64_t exp_to_next_level(int64_t level) {
     if (level <= 1) return EXP_PER_KILL;
     return static_cast<int64_t>(EXP_BASE + double(level - 1) * EXP_GROWTH);

@@ -304,6 +304,10 @@ const std::vector<DarkWeaponDef>& DARK_MAIN_WEAPONS();
 std::optional<WeaponBase> find_main_base(std::string_view kind, std::string_view id);
 // A weapon's effect ids as they act: its bases, then the effect of every socketed gem.
 std::vector<std::string> effective_effects(const MainWeapon& weapon);
+// The pool a weapon's or gem's effects are looked up in: its kind's, or the club's for none.
+std::string_view effect_kind(std::string_view kind);
+// The effects a weapon acts with, in the order of effective_effects; ids its pool lacks are left out.
+std::vector<WeaponBase> effective_bases(const MainWeapon& weapon);
 // A weapon's statistic affix, from any of its three tiers; the empty record for an unknown id.
 Affix roll_stat_affix(std::string_view id);
 // An ordinary weapon of the kind ("club" or "bow"): four rolls, each an affix of the kind's stat pool

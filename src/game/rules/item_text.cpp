@@ -71,8 +71,12 @@ std::vector<std::string> _main_stat_desc(const MainWeapon& weapon) {
     return lines;
 }
 
+std::string gem_display_name(const Gem& gem) {
+    return gem.name.empty() ? "?" : gem.name;
+}
+
 std::vector<std::string> _main_base_desc(const MainWeapon& weapon) {
-    std::string_view kind = weapon.kind.empty() ? std::string_view("club") : std::string_view(weapon.kind);
+    std::string_view kind = effect_kind(weapon.kind);
     std::vector<std::string> lines;
     for (const std::string& id : weapon.bases)
         if (std::optional<WeaponBase> base = find_main_base(kind, id))

@@ -29,6 +29,8 @@ int64_t _item_sell_value(const InventoryEntry& entry);
 
 // The name to show, "?" without one; a dark weapon's carries a star in front.
 std::string _display_name(const EquipmentItem& item);
+// A gem's name as notices and panels show it: "?" for one without.
+std::string gem_display_name(const Gem& gem);
 std::string _display_name(const MainWeapon& weapon);
 std::string _display_name(const InventoryEntry& entry);
 // "• " and the affix line, per stat affix of the weapon.

@@ -45,13 +45,9 @@ std::vector<std::string> Player::_effective_effects() {
 }
 
 int64_t Player::_sum_effect(int64_t WeaponBase::*field) {
-    std::vector<std::string> ids = _effective_effects();
-    if (ids.empty()) return 0;
-    const MainWeapon& weapon = *_status.equipped_main();
-    std::string_view kind = weapon.kind.empty() ? std::string_view("club") : weapon.kind;
+    if (_effective_effects().empty()) return 0;  // pads the sockets of a dark weapon in hand
     int64_t total = 0;
-    for (const std::string& id : ids)
-        if (auto base = find_main_base(kind, id)) total += (*base).*field;
+    for (const WeaponBase& b : effective_bases(*_status.equipped_main())) total += b.*field;
     return total;
 }
 

@@ -48,7 +48,6 @@ void Main::_ready() {
 
 void Main::_process(double delta) {
     _update_build_preview();
-    _move_decorate_buttons();
     if (world()->paused()) return;
     if (_options.waves) _waves.update(delta);
     if (!_options.trees) return;
